@@ -7,13 +7,8 @@
 #include "barcode/barcode_record_format.h"
 #include "barcode/barcode_scale.h"
 #include "barcode/caption_font.h"
-#include "barcode/codabar.h"
-#include "barcode/code128.h"
-#include "barcode/code39.h"
 #include "barcode/failure_box.h"
-#include "barcode/interleaved25.h"
-#include "barcode/postal_marks.h"
-#include "barcode/upc_ean.h"
+#include "barcode/symbology_table.h"
 #include "graphics/font_state.h"
 #include "platform/dc.h"
 
@@ -21,15 +16,6 @@ namespace {
 
 // What a kept drawing's result holds.
 constexpr int32_t kKeptDrawn = 1, kKeptCut = 2;
-
-using DrawRoutine = bool (*)(Dc*, BarcodeRecord*);
-
-// Indexed by type - 1.
-const DrawRoutine kDrawRoutines[] = {
-    DrawPostnet, DrawFim,  DrawFim,   DrawFim,      DrawHorBars,  DrawInterleaved25, DrawCode39,  DrawCode128,
-    DrawUpcA,    DrawUpcE, DrawEan13, DrawEan8,     DrawIsbnIssn, DrawIsbnIssn,      DrawCodabar,
-};
-static_assert(sizeof(kDrawRoutines) / sizeof(kDrawRoutines[0]) == kBarcodeLastType);
 
 bool DrawNow(Dc* dc, const BarcodeRecord* rec, int16_t num, int16_t den)
 {
@@ -45,8 +31,8 @@ bool DrawNow(Dc* dc, const BarcodeRecord* rec, int16_t num, int16_t den)
     work.originX += gBarcodeMargin;
     work.originY += gBarcodeMargin;
     bool ok = false;
-    if (work.type >= kBarcodeFirstType && work.type <= kBarcodeLastType)
-        ok = kDrawRoutines[work.type - kBarcodeFirstType](dc, &work);
+    if (const Symbology* symbology = SymbologyOf(work.type))
+        ok = symbology->draw(dc, &work);
     if (!ok)
         DrawFailureBox(dc, *rec, work, num, den);
 

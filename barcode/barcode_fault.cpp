@@ -1,6 +1,7 @@
 #include "barcode/barcode_fault.h"
 
 #include "barcode/code128_encoding.h"
+#include "barcode/symbology_table.h"
 #include "barcode/upc_ean_encoding.h"
 
 namespace {
@@ -66,17 +67,13 @@ std::string Code128Fault(const BarcodeRecord& rec)
 
 std::string BarcodeSymbologyName(int16_t type)
 {
-    static const char* const kNames[] = {"POSTNET", "FIM A",  "FIM B", "FIM C",  "bar pattern",
-                                         "Interleaved 2 of 5", "Code 39", "Code 128", "UPC-A", "UPC-E",
-                                         "EAN-13",  "EAN-8",  "ISBN",  "ISSN",   "Codabar"};
-    if (type < kBarcodeFirstType || type > kBarcodeLastType)
-        return "an unknown kind of barcode";
-    return kNames[type - kBarcodeFirstType];
+    const Symbology* symbology = SymbologyOf(type);
+    return symbology ? symbology->messageName : "an unknown kind of barcode";
 }
 
 std::string BarcodeDataFault(const BarcodeRecord& rec)
 {
-    if (rec.type < kBarcodeFirstType || rec.type > kBarcodeLastType)
+    if (!SymbologyOf(rec.type))
         return "the barcode's kind is not one this program knows";
     if (rec.data[0] == 0)
         return "there is nothing to encode";

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "barcode/barcode_record_format.h"
+#include "barcode/symbology_table.h"
 #include "foundation/byte_order.h"
 
 void BarcodeRecordRead(const uint8_t* b, BarcodeRecord* rec)
@@ -65,14 +66,6 @@ void BarcodeRecordWrite(const BarcodeRecord& rec, uint8_t* b)
 
 void BarcodeTypeName(int16_t type, uint8_t* out)
 {
-    static const char* const kNames[] = {
-        "Postnet ", "", "", "", "", "Interleaved ", "Code39 ", "Code128 ",
-        "UPC-A ", "UPC-E ", "EAN-13 ", "EAN-8 ", "ISBN ", "ISSN ", "Codabar ",
-    };
-    static_assert(sizeof(kNames) / sizeof(kNames[0]) == kBarcodeLastType);
-    if (type < kBarcodeFirstType || type > kBarcodeLastType) {
-        out[0] = 0;
-        return;
-    }
-    PStrFromCStr(out, kNames[type - kBarcodeFirstType]);
+    const Symbology* symbology = SymbologyOf(type);
+    PStrFromCStr(out, symbology ? symbology->recordName : "");
 }

@@ -3,7 +3,7 @@
 #include "barcode/bar_drawing.h"
 #include "barcode/barcode_scale.h"
 #include "barcode/caption_font.h"
-#include "barcode/code39.h"
+#include "barcode/symbology_table.h"
 #include "graphics/font_state.h"
 
 IntRect CaptionBounds(Dc* dc, const BarcodeRecord& rec, void (*measure)(Dc*, BarcodeRecord*))
@@ -18,23 +18,26 @@ IntRect CaptionBounds(Dc* dc, const BarcodeRecord& rec, void (*measure)(Dc*, Bar
 void DrawCaptionCells(Dc* dc, BarcodeRecord* rec, const uint8_t* text)
 {
     const int n = text[0];
-    if (n == 0)
+    const Symbology* symbology = SymbologyOf(rec->type);
+    if (n == 0 || !symbology)
         return;
     double start = rec->originX;
     double cell = 0.0;
-    switch (rec->type) {
-    case kBarcodeInterleaved25:
+    switch (symbology->caption) {
+    case CaptionCells::kNineModules:
         start += 4.0 * rec->module;
         cell = BarcodeTrunc(9.0 * rec->module);
         break;
-    case kBarcodeCodabar:
+    case CaptionCells::kTwelveModules:
         cell = 12.0 * rec->module;
         break;
-    default: {
-        const IntRect b = CaptionBounds(dc, *rec, MeasureCode39);
+    case CaptionCells::kSpread: {
+        const IntRect b = CaptionBounds(dc, *rec, symbology->measure);
         cell = (b.right - b.left) / n;
         break;
     }
+    case CaptionCells::kNone:
+        return;
     }
 
     FontState font(dc);

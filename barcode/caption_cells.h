@@ -1,5 +1,6 @@
 // The caption of Interleaved 2 of 5, Code 39 and Codabar: one character
-// centred in each of a row of equal cells along the bars.
+// centred in each of a row of equal cells along the bars, laid out as the
+// symbology's row of barcode/symbology_table.h says.
 #pragma once
 
 #include "barcode/barcode_record.h"

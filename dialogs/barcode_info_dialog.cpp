@@ -15,6 +15,7 @@
 #include "barcode/barcode_draw.h"
 #include "barcode/barcode_fault.h"
 #include "barcode/barcode_measure.h"
+#include "barcode/symbology_table.h"
 #include "barcode/upc_ean_encoding.h"
 #include "dialogs/object_dialog_kit.h"
 #include "foundation/alerts.h"
@@ -30,37 +31,18 @@ constexpr uint8_t kClipStrokePrecis = 2;
 constexpr uint8_t kVariablePitchSwiss = 0x02 | 0x20;
 constexpr int32_t kCaptionPoints = 12;
 
-const char* const kTypeNames[] = {"PostNet", "FIM A", "FIM B", "FIM C", "HorBars", "InterLeaved2of5", "Code39",
-                                  "Code128", "UPC A", "UPC E", "EAN 13", "EAN 8", "ISBN", "ISSN", "CodeBar"};
 const char* const kWidthNames[] = {"6.9   mils",  "13.9 mils", "20.8 mils", "27.8 mils",
                                    "34.7 mils",  "41.7 mils", "48.6 mils", "55.6 mils"};
 const char* const kHeightNames[] = {"   1/4  inches", "   1/2  inches", "   3/4  inches", "1         inches",
                                     "1 1/4  inches", "1 1/2  inches", "1 3/4  inches", "2         inches"};
 const char* const kPrefixNames[] = {"978", "979"};
 
-// Which controls each symbology uses. A switch marked kWithText is enabled
-// only while "Human Readable Text" is checked.
-enum Use : uint8_t { kOff = 0, kOn = 1, kWithText = 2 };
-struct TypeUse {
-    Use data, text, systemAndCheck, startStop, addCheck, bearers, width, height, gap;
-};
-TypeUse UseOf(int16_t type)
+// The controls a symbology's row leaves off; a number that names none
+// takes nothing either.
+SettingUses UsesOf(int16_t type)
 {
-    switch (type) {
-    case kBarcodePostnet: return {kOn, kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOff};
-    case kBarcodeHorBars: return {kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOn, kOff};
-    case kBarcodeInterleaved25: return {kOn, kOn, kOff, kOff, kOff, kOn, kOn, kOn, kOff};
-    case kBarcodeCodabar: return {kOn, kOn, kOff, kOff, kOff, kOff, kOn, kOn, kOff};
-    case kBarcodeCode39: return {kOn, kOn, kOff, kWithText, kOn, kOff, kOn, kOn, kOn};
-    case kBarcodeCode128: return {kOn, kOff, kOff, kOff, kOn, kOff, kOn, kOn, kOff};
-    case kBarcodeUpcA:
-    case kBarcodeUpcE: return {kOn, kOn, kWithText, kOff, kOff, kOff, kOn, kOn, kOff};
-    case kBarcodeEan13:
-    case kBarcodeEan8:
-    case kBarcodeIsbn:
-    case kBarcodeIssn: return {kOn, kOn, kOff, kOff, kOff, kOff, kOn, kOn, kOff};
-    default: return {};  // the FIM patterns take nothing
-    }
+    const Symbology* symbology = SymbologyOf(type);
+    return symbology ? symbology->uses : SettingUses{};
 }
 
 int ListIndex(double value, double (*at)(int))
@@ -79,6 +61,15 @@ QComboBox* Combo(const char* const* texts, int count, const char* name, QWidget*
     for (int i = 0; i < count; ++i)
         c->addItem(QString::fromLatin1(texts[i]));
     return c;
+}
+
+// The symbologies' list, in the order of their numbers.
+QComboBox* SymbologyList(QWidget* parent)
+{
+    const char* names[kSymbologyCount];
+    for (int i = 0; i < kSymbologyCount; ++i)
+        names[i] = SymbologyOf(int16_t(kBarcodeFirstType + i))->listName;
+    return Combo(names, kSymbologyCount, "type", parent);
 }
 
 }  // namespace
@@ -152,7 +143,7 @@ CDlgBarcodeInfo::CDlgBarcodeInfo(QWidget* parent) : OpeningDialog("Barcode Info"
         switches_[size_t(i)]->setObjectName(QString::fromLatin1(switchNames[i]));
     }
 
-    type_ = Combo(kTypeNames, kBarcodeLastType, "type", this);
+    type_ = SymbologyList(this);
     width_ = Combo(kWidthNames, kBarcodeSizeCount, "barWidth", this);
     height_ = Combo(kHeightNames, kBarcodeSizeCount, "barHeight", this);
     // The gap list offers the widths alone: an entry past them would stand
@@ -230,9 +221,9 @@ void CDlgBarcodeInfo::ApplyTypeRules()
     gap_->setVisible(!isbn);
     prefix_->setVisible(isbn);
 
-    const TypeUse use = UseOf(type);
+    const SettingUses use = UsesOf(type);
     const bool text = switches_[kShowText]->isChecked();
-    auto on = [text](Use u) { return u == kOn || (u == kWithText && text); };
+    auto on = [text](SettingUse u) { return u == SettingUse::kOn || (u == SettingUse::kWithText && text); };
     data_->setEnabled(on(use.data));
     dataLabel_->setVisible(on(use.data));
     switches_[kShowText]->setEnabled(on(use.text));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <QPageLayout>
@@ -265,6 +266,43 @@ TEST(BarcodeDrawing, InterleavedBearersRunPastBothEnds)
     // Nine modules a digit, one for each end, and one more each side.
     EXPECT_EQ(RowRuns(image, top + 5), std::vector<int>{2 * (9 * 7 + 2)});
     EXPECT_GT(RowRuns(image, top + 10).size(), 10u);
+}
+
+// The caption characters of the symbologies with a cell each stand one
+// cell apart: 9 modules for Interleaved 2 of 5, 12 for Codabar.
+TEST(BarcodeDrawing, CaptionCellsStepByTheirSymbologysPitch)
+{
+    constexpr int kPixelsPerModule = 3;
+    for (const auto& [type, data, modules] : {std::tuple{kBarcodeInterleaved25, "111111", 9},
+                                               std::tuple{kBarcodeCodabar, "A1111B", 12}}) {
+        BarcodeRecord rec = MakeRecord(type, data);
+        rec.showText = rec.showStartStop = 1;
+        rec.barHeight = 40.0;
+        bool encoded = false;
+        const QImage image = RenderBarcode(rec, kPixelsPerModule, 1, &encoded, 10);
+        ASSERT_TRUE(encoded) << type;
+        // The caption lies below the first blank row under the bars.
+        int y = MiddleInkRow(image);
+        while (y < image.height() && !RowRuns(image, y).empty())
+            ++y;
+        std::vector<double> centres;
+        int first = -1;
+        for (int x = 0; x <= image.width(); ++x) {
+            bool ink = false;
+            for (int row = y; row < image.height() && x < image.width() && !ink; ++row)
+                ink = IsInk(image, x, row);
+            if (ink && first < 0)
+                first = x;
+            if (!ink && first >= 0) {
+                centres.push_back((first + x - 1) / 2.0);
+                first = -1;
+            }
+        }
+        ASSERT_EQ(centres.size(), std::strlen(data)) << type;
+        // The inner characters are alike, so their centres show the pitch.
+        for (size_t i = 2; i + 1 < centres.size(); ++i)
+            EXPECT_NEAR(centres[i] - centres[i - 1], modules * kPixelsPerModule, 1.0) << type << " at " << i;
+    }
 }
 
 // On a target that keeps text as text, each group of a caption is one run

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <random>
 
+#include "barcode/barcode_fault.h"
 #include "barcode/barcode_record.h"
 #include "barcode/barcode_record_format.h"
 #include "barcode/barcode_scale.h"
+#include "barcode/symbology_table.h"
 #include "barcode_test_util.h"
 #include "foundation/byte_order.h"
 
@@ -48,6 +50,32 @@ TEST(BarcodeRecord, RoundTripKeepsEveryByte)
         BarcodeTypeName(type, name);
         EXPECT_EQ(name[0], 0) << type;
     }
+}
+
+// The names stored cards' failure boxes start with, the Barcode Info list
+// and the messages show stay as they were, each beside the routines of its
+// number.
+TEST(BarcodeRecord, EverySymbologyNumberHasItsRowWithTheNamesCardsAndTheDialogShow)
+{
+    const char* const record[] = {"Postnet ", "", "", "", "", "Interleaved ", "Code39 ", "Code128 ",
+                                  "UPC-A ", "UPC-E ", "EAN-13 ", "EAN-8 ", "ISBN ", "ISSN ", "Codabar "};
+    const char* const list[] = {"PostNet", "FIM A", "FIM B", "FIM C", "HorBars", "InterLeaved2of5", "Code39",
+                                "Code128", "UPC A", "UPC E", "EAN 13", "EAN 8", "ISBN", "ISSN", "CodeBar"};
+    const char* const message[] = {"POSTNET", "FIM A", "FIM B", "FIM C", "bar pattern", "Interleaved 2 of 5",
+                                   "Code 39", "Code 128", "UPC-A", "UPC-E", "EAN-13", "EAN-8", "ISBN", "ISSN",
+                                   "Codabar"};
+    ASSERT_EQ(std::size(record), size_t(kSymbologyCount));
+    for (int16_t type = kBarcodeFirstType; type <= kBarcodeLastType; ++type) {
+        const Symbology* row = SymbologyOf(type);
+        ASSERT_NE(row, nullptr) << type;
+        EXPECT_EQ(row->type, type);
+        EXPECT_STREQ(row->recordName, record[type - 1]) << type;
+        EXPECT_STREQ(row->listName, list[type - 1]) << type;
+        EXPECT_EQ(BarcodeSymbologyName(type), message[type - 1]) << type;
+        EXPECT_TRUE(row->draw && row->measure) << type;
+    }
+    EXPECT_EQ(SymbologyOf(0), nullptr);
+    EXPECT_EQ(SymbologyOf(kBarcodeLastType + 1), nullptr);
 }
 
 TEST(BarcodeScale, RatioScalesTheWorkingCopy)

@@ -1,0 +1,49 @@
+// The symbologies the engine knows, one row each: the names the record,
+// the Barcode Info dialog and the messages give it, its drawing and
+// measuring routines, how its caption lies along the bars and which of the
+// record's settings it reads. Everything that differs by symbology is read
+// from here, so a new one is a row of this table and its number in
+// barcode_record.h.
+#pragma once
+
+#include <cstdint>
+
+#include "barcode/barcode_record.h"
+
+class Dc;
+
+// How a caption of one character per symbol character is laid out.
+enum class CaptionCells : uint8_t {
+    kNone,          // none, or the symbology lays out its own
+    kNineModules,   // cells of 9 modules (whole units), after 4 modules of start
+    kTwelveModules, // cells of 12 modules from the left edge
+    kSpread,        // the measured width shared out evenly
+};
+
+// Whether a record setting applies to the symbology: never, always, or
+// only while the caption ("Human Readable Text") is shown.
+enum class SettingUse : uint8_t { kOff, kOn, kWithText };
+
+struct SettingUses {
+    SettingUse data, text, systemAndCheck, startStop, addCheck, bearers, width, height, gap;
+};
+
+struct Symbology {
+    int16_t type;
+    // What the failure box's text starts with, ending in one blank; empty
+    // for the marks that have none.
+    const char* recordName;
+    // The entry of the Barcode Info dialog's list.
+    const char* listName;
+    // The name users know it by, in messages.
+    const char* messageName;
+    bool (*draw)(Dc*, BarcodeRecord*);
+    void (*measure)(Dc*, BarcodeRecord*);
+    CaptionCells caption;
+    SettingUses uses;
+};
+
+constexpr int kSymbologyCount = kBarcodeLastType - kBarcodeFirstType + 1;
+
+// The row of a symbology number; null for a number that names none.
+const Symbology* SymbologyOf(int16_t type);
