@@ -14,6 +14,7 @@
 #include "barcode/barcode_measure.h"
 #include "barcode/barcode_record_format.h"
 #include "barcode/barcode_scale.h"
+#include "barcode/caption_cells.h"
 #include "barcode/caption_font.h"
 #include "barcode/failure_box.h"
 #include "barcode_test_util.h"
@@ -302,6 +303,25 @@ TEST(BarcodeDrawing, CaptionCellsStepByTheirSymbologysPitch)
         // The inner characters are alike, so their centres show the pitch.
         for (size_t i = 2; i + 1 < centres.size(); ++i)
             EXPECT_NEAR(centres[i] - centres[i - 1], modules * kPixelsPerModule, 1.0) << type << " at " << i;
+    }
+}
+
+// Cells are laid out only for a caption that has characters, and only for
+// the symbologies whose captions have cells.
+TEST(BarcodeDrawing, CaptionCellsDrawNothingWithoutTextOrCells)
+{
+    for (int16_t type : {int16_t(kBarcodeCode39), int16_t(kBarcodeCode128), int16_t(0)}) {
+        BarcodeCanvas canvas(200, 120);
+        const QImage blank = canvas.image;
+        BarcodeRecord rec = MakeRecord(type, "AB");
+        rec.showStartStop = 1;
+        const PStr empty = {};
+        DrawCaptionCells(canvas.dc.get(), &rec, empty);
+        const PStr text = {2, 'A', 'B'};
+        if (type != kBarcodeCode39)
+            DrawCaptionCells(canvas.dc.get(), &rec, text);
+        canvas.dc.reset();
+        EXPECT_TRUE(canvas.image == blank) << type;
     }
 }
 
