@@ -55,6 +55,11 @@ struct SchedulerQueue {
     std::optional<SchedulerMargins> sides;
     // The queue prints on both sides of the sheet unless told otherwise.
     bool twoSided = false;
+    // A real printer's description (a path) in place of the PDF maker's:
+    // the job then goes through the filters that description asks for,
+    // and what the printer would be sent is kept as it is, in a ".prn"
+    // file (the paper named in its PJL, PostScript or PDF).
+    std::string printer;
 };
 
 class CupsScheduler {
@@ -85,8 +90,8 @@ public:
     // none until it is let go on.
     void Pause(bool paused) const;
 
-    // Waits, at most the seconds, for the PDF file the queue makes of the
-    // next job it was given (the jobs in the order they were taken); its
+    // Waits, at most the seconds, for the PDF file (or what the printer was
+    // sent) the queue makes of the next job it was given (the jobs in the order they were taken); its
     // path, or empty when none came (why() says what the scheduler said).
     std::string NextOutput(const std::string& queue, int seconds = 60);
 
