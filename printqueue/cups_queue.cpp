@@ -258,8 +258,9 @@ void AskDefaultQueueAhead()
     AnswerList& list = Answers();
     if (list.defaultQueue || list.ahead.valid())
         return;
-    // The thread's own connection, to the server this thread would ask.
-    const std::string server = PrintServerLink::Server();
+    // The thread's own connection, to the server this thread would ask,
+    // on its port.
+    const std::string server = PrintServerLink::ServerWithPort();
     list.ahead = std::async(std::launch::async, [server] {
         cupsSetServer(server.c_str());
         PrintServerLink link;

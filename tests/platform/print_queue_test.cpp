@@ -4,6 +4,8 @@
 // with.
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
@@ -18,7 +20,9 @@
 #include "platform/dc_device.h"
 #include "platform/print_printer.h"
 #include "platform/printer_handles.h"
+#include "printqueue/cups_queue.h"
 #include "printqueue/print_queue.h"
+#include "printqueue/print_server_link.h"
 #include "support/cups_scheduler.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -170,6 +174,30 @@ TEST_F(PrintQueue, AJobOnAQueueGoesWithThePaperAndSidesTheQueueStartsWith)
     }
     std::filesystem::remove(home + "/.cups/lpoptions");
     SetPrinterCaps(nullptr);
+}
+
+// A print server named with its port is asked on that port, also the
+// question about the default queue asked ahead, on a thread of its own,
+// while a window opens.
+TEST_F(PrintQueue, TheDefaultQueueIsAskedOfTheServerOnThePortNamed)
+{
+    if (!CupsScheduler::Missing().empty())
+        GTEST_SKIP() << "the print scheduler needs" << CupsScheduler::Missing();
+    CupsScheduler scheduler({{.name = "Office", .isDefault = true}}, true);
+    ASSERT_TRUE(scheduler.ok()) << scheduler.why();
+    ASSERT_GT(scheduler.port(), 0);
+    const std::string named = "127.0.0.1:" + std::to_string(scheduler.port());
+    setenv("CUPS_SERVER", named.c_str(), 1);
+    cupsSetServer(nullptr);
+    ForgetQueueAnswers();
+    AskDefaultQueueAhead();
+    // Only the question asked ahead reaches a server.
+    cupsSetServer(PrintServerLink::kNowhere);
+    EXPECT_EQ(CupsDefaultQueue().toStdString(), "Office");
+    EXPECT_EQ(CupsDefaultQueueTrouble().toStdString(), "");
+    ForgetQueueAnswers();
+    setenv("CUPS_SERVER", scheduler.server().c_str(), 1);
+    cupsSetServer(nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +124,23 @@ bool Accepts(const std::string& socketPath)
     return connected;
 }
 
+// A loopback port no one listens on now.
+int FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
 std::string GroupName()
 {
     const group* g = ::getgrgid(::getgid());
@@ -170,8 +189,10 @@ std::string CupsScheduler::Missing()
     return missing;
 }
 
-CupsScheduler::CupsScheduler(const std::vector<SchedulerQueue>& queues)
+CupsScheduler::CupsScheduler(const std::vector<SchedulerQueue>& queues, bool onPort)
 {
+    if (onPort)
+        port_ = FreePort();
     if (const std::string missing = Missing(); !missing.empty()) {
         why_ = "missing:" + missing;
         return;
@@ -272,6 +293,7 @@ bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues)
     written = written && WriteAll(root + "/cups-files.conf", files);
     written = written && WriteAll(root + "/cupsd.conf",
                                   "Listen " + socket_ +
+                                      (port_ > 0 ? "\nListen 127.0.0.1:" + std::to_string(port_) : "") +
                                       "\nLogLevel info\nAccessLogLevel all\nBrowsing No\nDefaultAuthType None\n"
                                       "WebInterface No\n"
                                       "ErrorPolicy abort-job\nPreserveJobFiles No\n"

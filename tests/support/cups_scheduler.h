@@ -65,7 +65,9 @@ struct SchedulerQueue {
 class CupsScheduler {
 public:
     // Starts the scheduler with the queues; ok() tells whether it runs.
-    explicit CupsScheduler(const std::vector<SchedulerQueue>& queues);
+    // With `onPort`, it listens on a TCP port of this machine's loopback
+    // address too (port() says which).
+    explicit CupsScheduler(const std::vector<SchedulerQueue>& queues, bool onPort = false);
     ~CupsScheduler();
     CupsScheduler(const CupsScheduler&) = delete;
     CupsScheduler& operator=(const CupsScheduler&) = delete;
@@ -80,6 +82,7 @@ public:
     const std::string& why() const { return why_; }
     // The socket the clients reach it on.
     const std::string& server() const { return socket_; }
+    int port() const { return port_; }
 
     // The requests its clients have made so far (its access log's lines),
     // and those lines from the one numbered `from` (0 for the first) on.
@@ -106,6 +109,7 @@ private:
     std::string socket_;
     std::string output_;
     pid_t pid_ = -1;
+    int port_ = 0;
     std::string why_;
     std::vector<std::string> taken_;
     std::vector<std::pair<std::string, unsigned>> openedFolders_;
