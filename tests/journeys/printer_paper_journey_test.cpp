@@ -58,6 +58,8 @@ std::function<void(QWidget*)> TypeOneLabelOn(const QString& paper, int orientati
 
 class PrinterPaperJourney : public JourneyTest {
 protected:
+    // What the printer was sent last.
+    std::string sent;
     // The paper the printer was told and the page it was sent, as
     // "LEGAL 612 x 1008"; what went wrong otherwise.
     std::string Arrived(const std::string& kept)
@@ -65,7 +67,8 @@ protected:
         if (kept.empty())
             return "nothing arrived";
         std::ifstream in(kept, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        sent = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string& bytes = sent;
         std::smatch paper;
         const std::string told =
             std::regex_search(bytes, paper, std::regex("@PJL SET PAPER=(\\w+)")) ? paper[1].str() : "(no PJL paper)";
@@ -126,7 +129,8 @@ TEST_F(PrinterPaperJourney, EveryJobAsksTheQueueForTheSheetsPaper)
 
 // The paper the user chose for the queue in lpoptions is the one a card
 // that takes the printer's paper is laid out on, and the one it arrives on,
-// as `lp` prints it.
+// as `lp` prints it; the rest of what the user chose there goes with every
+// job. A sheet that fixes its own paper keeps it.
 TEST_F(PrinterPaperJourney, ThePaperLpoptionsChoseForTheQueueArrives)
 {
     if (!CupsScheduler::Missing().empty())
@@ -138,16 +142,22 @@ TEST_F(PrinterPaperJourney, ThePaperLpoptionsChoseForTheQueueArrives)
     const std::string home = std::getenv("HOME");
     std::filesystem::create_directories(home + "/.cups");
     const std::string lpoptions = home + "/.cups/lpoptions";
-    std::ofstream(lpoptions) << "Default Laser PageSize=A4\n";
+    std::ofstream(lpoptions) << "Default Laser PageSize=A4 manualfeed=on\n";
+    constexpr const char* kChosen = "@PJL SET MANUALFEED=ON";
     const std::string card = CopySample("Business Card.lqx", "card.lqx");  // takes the printer's paper
 
 #ifdef TESSALINE_PROGRAM_PATH
     const ProgramRun run = RunProgramFor(TESSALINE_PROGRAM_PATH, {"/p", card}, 60);
     EXPECT_TRUE(run.ok) << run.failure;
     EXPECT_EQ(Arrived(scheduler.NextOutput("Laser")), "A4 595 x 842") << "/p";
+    EXPECT_NE(sent.find(kChosen), std::string::npos) << "/p";
 #endif
     ASSERT_NE(OpenThroughMenu(card), nullptr) << alerts.lastText();
     EXPECT_EQ(Arrived(SpoolInto(scheduler, "Laser")), "A4 595 x 842") << "File > Print";
+    EXPECT_NE(sent.find(kChosen), std::string::npos) << "File > Print";
+    OnNextDialog(TypeTheLegalSheetInto("Legal"));
+    ASSERT_TRUE(Trigger("File > Document Setup..."));
+    EXPECT_EQ(Arrived(SpoolInto(scheduler, "Laser")), "LEGAL 612 x 1008") << "the sheet's own paper";
     std::filesystem::remove(lpoptions);
 }
 

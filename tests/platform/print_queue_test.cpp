@@ -14,6 +14,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrinter>
 
 #include "pdf/pdf_page_farm.h"
 #include "platform/dc.h"
@@ -198,6 +199,30 @@ TEST_F(PrintQueue, TheDefaultQueueIsAskedOfTheServerOnThePortNamed)
     ForgetQueueAnswers();
     setenv("CUPS_SERVER", scheduler.server().c_str(), 1);
     cupsSetServer(nullptr);
+}
+
+// Through a real printer's description whose paper is Letter (a laser
+// printer told its paper in PJL), a job on A4 arrives on A4.
+TEST_F(PrintQueue, AJobArrivesOnItsOwnPaperAtARealPrinter)
+{
+    constexpr const char* kLaser = "/usr/share/ppd/cupsfilters/HP-Color_LaserJet_CM3530_MFP-PDF.ppd";
+    if (!CupsScheduler::Missing().empty() || !std::filesystem::exists(kLaser))
+        GTEST_SKIP() << "the print scheduler and cups-filters' printer descriptions are needed";
+    CupsScheduler scheduler(std::vector<SchedulerQueue>{{.name = "Laser", .printer = kLaser}});
+    ASSERT_TRUE(scheduler.ok()) << scheduler.why();
+    SetPrinterCaps(nullptr);
+    PrintQueueSubmitter fake = SetPrintQueueSubmitter(nullptr);
+    std::unique_ptr<QPrinter> printer = MakeJobPrinter(QString(), "Laser");
+    ASSERT_NE(printer, nullptr);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    std::unique_ptr<Dc> dc = Dc::ForPrintJob(printer.get(), &PdfPageFarm::Make);
+    ASSERT_TRUE(dc && dc->beginOutput());
+    EXPECT_TRUE(dc->flush());
+    SetPrintQueueSubmitter(std::move(fake));
+    const std::string kept = scheduler.NextOutput("Laser");
+    ASSERT_FALSE(kept.empty()) << scheduler.why();
+    EXPECT_NE(ReadFileBytes(kept).find("@PJL SET PAPER=A4"), std::string::npos);
+    SetPrinterCaps(nullptr);
 }
 
 }  // namespace
