@@ -29,6 +29,15 @@ TEST(JobOptions, ThePaperIsNamedAsThePrintSystemKnowsItEitherWayUp)
     }
 }
 
+TEST(JobOptions, AJobAsksForItsPaperCopiesSidesAndTurn)
+{
+    // No queue named: nothing is asked, and the sides are one.
+    EXPECT_EQ(QueueJobOptions(QString(), {QSizeF(842, 595), true, 3, true}),
+              (JobOptions{{"media", "A4"}, {"copies", "3"}, {"Collate", "True"}, {"sides", "one-sided"}, {"landscape", ""}}));
+    EXPECT_EQ(QueueJobOptions(QString(), {QSizeF(612, 792), false, 1, true}),
+              (JobOptions{{"media", "Letter"}, {"sides", "one-sided"}}));
+}
+
 TEST(JobOptions, WhatLpoptionsAddsGoesUnderTheJobsOwnChoices)
 {
     cups_option_t queue[] = {
