@@ -38,18 +38,7 @@ std::function<void(QWidget*)> TypeOneLabelOn(const QString& paper, int orientati
         auto* settings = dynamic_cast<CDlgLabelType*>(dialog);
         ASSERT_NE(settings, nullptr) << dialog->metaObject()->className();
         settings->FormatCombo()->setEditText(QStringLiteral("One"));
-        settings->UnitsCombo()->setCurrentIndex(1);  // Inch
-        const std::pair<QAbstractSpinBox*, const char*> typed[] = {
-            {settings->WidthEdit(), width},   {settings->HeightEdit(), height},   {settings->TopEdit(), "0"},
-            {settings->LeftEdit(), "0"},      {settings->HorizontalEdit(), "0"}, {settings->VerticalEdit(), "0"},
-            {settings->AcrossEdit(), "1"},    {settings->DownEdit(), "1"},
-        };
-        for (const auto& [edit, text] : typed) {
-            QLineEdit* line = edit->findChild<QLineEdit*>();
-            line->selectAll();
-            QTest::keyClicks(line, QString::fromLatin1(text));
-            QTest::keyClick(line, Qt::Key_Tab);
-        }
+        TypeSheetInches(settings, {width, height, "0", "0", "0", "0", "1", "1"});
         settings->PaperCombo()->setCurrentIndex(settings->PaperCombo()->findText(paper, Qt::MatchStartsWith));
         settings->OrientationButton(orientation)->click();
         settings->accept();
@@ -92,10 +81,8 @@ protected:
 // paper is Letter, from the window and from the command line.
 TEST_F(PrinterPaperJourney, EveryJobAsksTheQueueForTheSheetsPaper)
 {
-    if (!CupsScheduler::Missing().empty())
-        SKIP_FOR_MISSING_TOOL() << "the print scheduler needs" << CupsScheduler::Missing();
-    if (!HaveTool("pdfinfo") || !std::filesystem::exists(kLaser))
-        SKIP_FOR_MISSING_TOOL() << "pdfinfo and cups-filters' printer descriptions are needed";
+    if (!CupsScheduler::Missing().empty() || !HaveTool("pdfinfo") || !std::filesystem::exists(kLaser))
+        SKIP_FOR_MISSING_TOOL() << "pdfinfo, cups-filters' printer descriptions and" << CupsScheduler::Missing();
     CupsScheduler scheduler({{.name = "Laser", .isDefault = true, .printer = kLaser}});
     ASSERT_TRUE(scheduler.ok()) << scheduler.why();
 
@@ -133,10 +120,8 @@ TEST_F(PrinterPaperJourney, EveryJobAsksTheQueueForTheSheetsPaper)
 // job. A sheet that fixes its own paper keeps it.
 TEST_F(PrinterPaperJourney, ThePaperLpoptionsChoseForTheQueueArrives)
 {
-    if (!CupsScheduler::Missing().empty())
-        SKIP_FOR_MISSING_TOOL() << "the print scheduler needs" << CupsScheduler::Missing();
-    if (!HaveTool("pdfinfo") || !std::filesystem::exists(kLaser))
-        SKIP_FOR_MISSING_TOOL() << "pdfinfo and cups-filters' printer descriptions are needed";
+    if (!CupsScheduler::Missing().empty() || !HaveTool("pdfinfo") || !std::filesystem::exists(kLaser))
+        SKIP_FOR_MISSING_TOOL() << "pdfinfo, cups-filters' printer descriptions and" << CupsScheduler::Missing();
     CupsScheduler scheduler({{.name = "Laser", .isDefault = true, .printer = kLaser}});
     ASSERT_TRUE(scheduler.ok()) << scheduler.why();
     const std::string home = std::getenv("HOME");
