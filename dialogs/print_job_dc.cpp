@@ -25,6 +25,7 @@ std::unique_ptr<Dc> MakePrintJobDc(QPrinter* printer, const QString& postScriptF
     if (toQueue) {
         settings.queue = queue;
         settings.copies = printer->copyCount();
+        settings.collate = printer->collateCopies();
     } else {
         settings.path = postScriptFile;
     }

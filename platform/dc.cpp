@@ -16,7 +16,9 @@
 #include "platform/dc_state.h"
 #include "platform/print_printer.h"
 #include "platform/raster_ops.h"
+#include "platform/sheet_size.h"
 #include "printqueue/cups_queue.h"
+#include "printqueue/job_options.h"
 #include "printqueue/print_queue.h"
 
 namespace {
@@ -106,19 +108,12 @@ std::unique_ptr<Dc> Dc::ForPrintJob(QPrinter* printer, PageFileMaker makeFile)
     PrintQueueJob job;
     job.printer = queue.toStdString();
     job.title = printer->docName().toStdString();
-    job.options.emplace_back("media", settings.layout.pageSize().key().toStdString());
-    if (printer->copyCount() > 1) {
-        job.options.emplace_back("copies", std::to_string(printer->copyCount()));
-        if (printer->collateCopies())
-            job.options.emplace_back("Collate", "True");
-    }
-    // The sides the queue prints unless told otherwise: nothing here
-    // chooses them, and Qt's writer of PDF holds no sides.
-    const std::string sides = CupsQueueDefaultSides(queue);
-    job.options.emplace_back("sides", sides.empty() ? "one-sided" : sides);
-    const bool portrait = settings.layout.orientation() == QPageLayout::Portrait;
-    if (!portrait)
-        job.options.emplace_back("landscape", "");
+    JobChoices choices;
+    choices.page = ExactSheetPoints(settings.layout);
+    choices.landscape = settings.layout.orientation() == QPageLayout::Landscape;
+    choices.copies = printer->copyCount();
+    choices.collate = printer->collateCopies();
+    job.options = QueueJobOptions(queue, choices);
     return std::unique_ptr<Dc>(new Dc(MakePrintQueueDevice(printer, std::move(settings), makeFile, std::move(job))));
 }
 

@@ -54,6 +54,7 @@
 #include "postscript/ps_text_layer.h"
 #include "postscript/ps_words.h"
 #include "printqueue/cups_queue.h"
+#include "printqueue/job_options.h"
 
 namespace {
 
@@ -1019,8 +1020,13 @@ bool PostScriptDevice::flush()
     // on it: a spool never named in the temporary folder goes with the
     // program however that ends, while the job is taken too.
     const QString held = "/proc/self/fd/" + QString::number(spool->handle());
+    JobChoices choices;
+    choices.page = full;
+    choices.landscape = settings_.layout.orientation() == QPageLayout::Landscape;
+    choices.copies = settings_.copies;
+    choices.collate = settings_.collate;
     return CupsSubmitPostScript(settings_.queue, QFile::exists(held) ? held : spool->fileName(), settings_.title,
-                                settings_.copies);
+                                choices);
 }
 
 }  // namespace

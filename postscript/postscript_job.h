@@ -18,6 +18,7 @@ struct PostScriptJobSettings {
     QString path;   // the file to write, when the job goes to a file
     QString queue;  // the print queue, when it goes to a printer
     int copies = 1;  // that the queue prints of the job
+    bool collate = false;  // the copies one whole job after another
 };
 
 // The job's context: the job is complete, and written or handed to the

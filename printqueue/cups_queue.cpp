@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include "printqueue/cups_default_dest.h"
+#include "printqueue/job_options.h"
 #include "printqueue/print_server_link.h"
 
 #include <algorithm>
@@ -257,8 +258,9 @@ void AskDefaultQueueAhead()
     AnswerList& list = Answers();
     if (list.defaultQueue || list.ahead.valid())
         return;
-    // The thread's own connection, to the server this thread would ask.
-    const std::string server = PrintServerLink::Server();
+    // The thread's own connection, to the server this thread would ask,
+    // on its port.
+    const std::string server = PrintServerLink::ServerWithPort();
     list.ahead = std::async(std::launch::async, [server] {
         cupsSetServer(server.c_str());
         PrintServerLink link;
@@ -541,11 +543,10 @@ bool CupsQueuePrintableMargins(const QString& queue, const QSizeF& paper, QMargi
     });
 }
 
-bool CupsSubmitPostScript(const QString& queue, const QString& path, const QString& title, int copies)
+bool CupsSubmitPostScript(const QString& queue, const QString& path, const QString& title, const JobChoices& choices)
 {
-    std::vector<std::pair<std::string, std::string>> options{{kFormat, kPostScript}};
-    if (copies > 1)
-        options.emplace_back("copies", std::to_string(copies));
+    JobOptions options = QueueJobOptions(queue, choices);
+    options.emplace(options.begin(), kFormat, kPostScript);
     return CupsPrintFile(queue.toUtf8().toStdString(), path.toLocal8Bit().toStdString(), title.toUtf8().toStdString(),
                          options) > 0;
 }
@@ -597,7 +598,7 @@ int CupsPrintFile(const std::string& queue, const std::string& file, const std::
         return 0;
     cups_option_t* list = nullptr;
     int count = 0;
-    for (const auto& [name, value] : options)
+    for (const auto& [name, value] : WithQueueChoices(options, answer.dest->num_options, answer.dest->options))
         count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
     const char* format = cupsGetOption(kFormat, count, list);
     const int id = link->Ask([&](http_t* http) {

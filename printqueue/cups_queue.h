@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+struct JobChoices;
+
 // What the print system said of the queues asked about is kept, so that
 // it is asked about each once; a job on a queue forgets it first, to ask
 // afresh.
@@ -95,12 +97,12 @@ bool CupsQueueTakesPostScript(const QString& queue);
 // false when the queue is unknown or does not take that paper.
 bool CupsQueuePrintableMargins(const QString& queue, const QSizeF& paper, QMarginsF* margins);
 // Submits the file as one job of type application/postscript under the
-// title, the queue printing it copies times; false when the queue is
-// unknown or refuses it.
-bool CupsSubmitPostScript(const QString& queue, const QString& path, const QString& title, int copies = 1);
+// title, with the job's options (its paper, copies, sides); false when the
+// queue is unknown or refuses it.
+bool CupsSubmitPostScript(const QString& queue, const QString& path, const QString& title, const JobChoices& choices);
 
 // Hands the file to the queue as one job under the title, with the
-// options (name and value): the job's id, or 0 when the queue is unknown
+// options (name and value) and what the user's lpoptions add for the queue: the job's id, or 0 when the queue is unknown
 // or refuses it; then CupsLastError() says why.
 int CupsPrintFile(const std::string& queue, const std::string& file, const std::string& title,
                   const std::vector<std::pair<std::string, std::string>>& options);

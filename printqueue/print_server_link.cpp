@@ -48,9 +48,7 @@ int PrintServerLink::KeepWaiting(http_t*, void* self)
 
 PrintServerLink::Alone::Alone()
 {
-    // The server as it was named, with its port where it has one.
-    const std::string server = Server();
-    before_ = server.empty() || server.front() == '/' ? server : server + ':' + std::to_string(ippPort());
+    before_ = ServerWithPort();
     cupsSetServer(kNowhere);
 }
 
@@ -73,6 +71,12 @@ std::string PrintServerLink::Server()
 {
     const char* server = cupsServer();
     return server ? server : "";
+}
+
+std::string PrintServerLink::ServerWithPort()
+{
+    const std::string server = Server();
+    return server.empty() || server.front() == '/' ? server : server + ':' + std::to_string(ippPort());
 }
 
 int PrintServerLink::Seconds()

@@ -44,8 +44,10 @@ public:
     static std::string Unanswered();
 
     // The server as the settings name it ("/run/cups/cups.sock",
-    // "printhost:631").
+    // "printhost"), and with its port where it has one ("printhost:631"),
+    // as another thread is told it.
     static std::string Server();
+    static std::string ServerWithPort();
     // The bound, in whole seconds.
     static int Seconds();
 

@@ -3,6 +3,7 @@
 // between, fourteen down from the top, on the paper named, upright.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -17,6 +18,23 @@
 #include "dialogs/label_type_dlg.h"
 #include "dialogs/label_type_list.h"
 
+// Types the sheet's measures, in inches, into the Document Settings
+// dialog: label width and height, top and left margins, the gaps across and
+// down, and the labels across and down.
+inline void TypeSheetInches(CDlgLabelType* settings, const std::array<const char*, 8>& values)
+{
+    settings->UnitsCombo()->setCurrentIndex(1);  // Inch
+    QAbstractSpinBox* const edits[] = {settings->WidthEdit(),      settings->HeightEdit(),     settings->TopEdit(),
+                                       settings->LeftEdit(),       settings->HorizontalEdit(), settings->VerticalEdit(),
+                                       settings->AcrossEdit(),     settings->DownEdit()};
+    for (size_t i = 0; i < values.size(); ++i) {
+        QLineEdit* line = edits[i]->findChild<QLineEdit*>();
+        line->selectAll();
+        QTest::keyClicks(line, QString::fromLatin1(values[i]));
+        QTest::keyClick(line, Qt::Key_Tab);
+    }
+}
+
 // The driver of the Document Settings dialog that types the sheet and
 // presses OK.
 inline std::function<void(QWidget*)> TypeTheLegalSheetInto(const QString& paper)
@@ -30,19 +48,7 @@ inline std::function<void(QWidget*)> TypeTheLegalSheetInto(const QString& paper)
             return;
         }
         settings->FormatCombo()->setEditText(QStringLiteral("Legal 3x14"));
-        settings->UnitsCombo()->setCurrentIndex(1);  // Inch
-        const std::pair<QAbstractSpinBox*, const char*> typed[] = {
-            {settings->WidthEdit(), "2.625"},      {settings->HeightEdit(), "1"},
-            {settings->TopEdit(), "0"},            {settings->LeftEdit(), "0.1875"},
-            {settings->HorizontalEdit(), "0.125"}, {settings->VerticalEdit(), "0"},
-            {settings->AcrossEdit(), "3"},         {settings->DownEdit(), "14"},
-        };
-        for (const auto& [edit, text] : typed) {
-            QLineEdit* line = edit->findChild<QLineEdit*>();
-            line->selectAll();
-            QTest::keyClicks(line, QString::fromLatin1(text));
-            QTest::keyClick(line, Qt::Key_Tab);
-        }
+        TypeSheetInches(settings, {"2.625", "1", "0", "0.1875", "0.125", "0", "3", "14"});
         settings->PaperCombo()->setCurrentIndex(settings->PaperCombo()->findText(paper, Qt::MatchStartsWith));
         settings->OrientationButton(1)->click();
         settings->accept();

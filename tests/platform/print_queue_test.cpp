@@ -4,6 +4,8 @@
 // with.
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
@@ -12,13 +14,16 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrinter>
 
 #include "pdf/pdf_page_farm.h"
 #include "platform/dc.h"
 #include "platform/dc_device.h"
 #include "platform/print_printer.h"
 #include "platform/printer_handles.h"
+#include "printqueue/cups_queue.h"
 #include "printqueue/print_queue.h"
+#include "printqueue/print_server_link.h"
 #include "support/cups_scheduler.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -169,6 +174,54 @@ TEST_F(PrintQueue, AJobOnAQueueGoesWithThePaperAndSidesTheQueueStartsWith)
         EXPECT_EQ(jobs_[1].options.back(), Option("sides", one)) << lpoptions;
     }
     std::filesystem::remove(home + "/.cups/lpoptions");
+    SetPrinterCaps(nullptr);
+}
+
+// A print server named with its port is asked on that port, also the
+// question about the default queue asked ahead, on a thread of its own,
+// while a window opens.
+TEST_F(PrintQueue, TheDefaultQueueIsAskedOfTheServerOnThePortNamed)
+{
+    if (!CupsScheduler::Missing().empty())
+        GTEST_SKIP() << "the print scheduler needs" << CupsScheduler::Missing();
+    CupsScheduler scheduler({{.name = "Office", .isDefault = true}}, true);
+    ASSERT_TRUE(scheduler.ok()) << scheduler.why();
+    ASSERT_GT(scheduler.port(), 0);
+    const std::string named = "127.0.0.1:" + std::to_string(scheduler.port());
+    setenv("CUPS_SERVER", named.c_str(), 1);
+    cupsSetServer(nullptr);
+    ForgetQueueAnswers();
+    AskDefaultQueueAhead();
+    // Only the question asked ahead reaches a server.
+    cupsSetServer(PrintServerLink::kNowhere);
+    EXPECT_EQ(CupsDefaultQueue().toStdString(), "Office");
+    EXPECT_EQ(CupsDefaultQueueTrouble().toStdString(), "");
+    ForgetQueueAnswers();
+    setenv("CUPS_SERVER", scheduler.server().c_str(), 1);
+    cupsSetServer(nullptr);
+}
+
+// Through a real printer's description whose paper is Letter (a laser
+// printer told its paper in PJL), a job on A4 arrives on A4.
+TEST_F(PrintQueue, AJobArrivesOnItsOwnPaperAtARealPrinter)
+{
+    constexpr const char* kLaser = "/usr/share/ppd/cupsfilters/HP-Color_LaserJet_CM3530_MFP-PDF.ppd";
+    if (!CupsScheduler::Missing().empty() || !std::filesystem::exists(kLaser))
+        GTEST_SKIP() << "the print scheduler and cups-filters' printer descriptions are needed";
+    CupsScheduler scheduler(std::vector<SchedulerQueue>{{.name = "Laser", .printer = kLaser}});
+    ASSERT_TRUE(scheduler.ok()) << scheduler.why();
+    SetPrinterCaps(nullptr);
+    PrintQueueSubmitter fake = SetPrintQueueSubmitter(nullptr);
+    std::unique_ptr<QPrinter> printer = MakeJobPrinter(QString(), "Laser");
+    ASSERT_NE(printer, nullptr);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    std::unique_ptr<Dc> dc = Dc::ForPrintJob(printer.get(), &PdfPageFarm::Make);
+    ASSERT_TRUE(dc && dc->beginOutput());
+    EXPECT_TRUE(dc->flush());
+    SetPrintQueueSubmitter(std::move(fake));
+    const std::string kept = scheduler.NextOutput("Laser");
+    ASSERT_FALSE(kept.empty()) << scheduler.why();
+    EXPECT_NE(ReadFileBytes(kept).find("@PJL SET PAPER=A4"), std::string::npos);
     SetPrinterCaps(nullptr);
 }
 

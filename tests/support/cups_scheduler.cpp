@@ -25,6 +25,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +41,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kPrinterDescription = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 constexpr const char* kBackend = "tessaline-pdf";
+// The device of a real printer's queue: it keeps the bytes it is sent.
+constexpr const char* kKeeper = "tessaline-keep";
 // The folders of the print system's own programs (filters, the daemon's
 // helpers), as Debian and others place them.
 constexpr const char* kServerBins[] = {"/usr/lib/cups", "/usr/libexec/cups"};
@@ -120,6 +124,23 @@ bool Accepts(const std::string& socketPath)
     return connected;
 }
 
+// A loopback port no one listens on now.
+int FreePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
 std::string GroupName()
 {
     const group* g = ::getgrgid(::getgid());
@@ -168,8 +189,10 @@ std::string CupsScheduler::Missing()
     return missing;
 }
 
-CupsScheduler::CupsScheduler(const std::vector<SchedulerQueue>& queues)
+CupsScheduler::CupsScheduler(const std::vector<SchedulerQueue>& queues, bool onPort)
 {
+    if (onPort)
+        port_ = FreePort();
     if (const std::string missing = Missing(); !missing.empty()) {
         why_ = "missing:" + missing;
         return;
@@ -249,6 +272,14 @@ bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues)
         "chmod 0644 \"$out.part\" && mv \"$out.part\" \"$out\"\n");
     // Run as root by a scheduler run as root, as the cups-pdf device is.
     ::chmod(backend.c_str(), 0700);
+    const std::string keeper = bin + "/backend/" + kKeeper;
+    written = written && WriteAll(keeper, "#!/bin/sh\n"
+                                          "if [ $# -eq 0 ]; then echo 'direct " + std::string(kKeeper) +
+                                              " \"Unknown\" \"Printer\"'; exit 0; fi\n"
+                                              "out=\"" + output_ + "/$PRINTER-$1.prn\"\n"
+                                              "cat \"${6:--}\" > \"$out.part\" || exit 1\n"
+                                              "chmod 0644 \"$out.part\" && mv \"$out.part\" \"$out\"\n");
+    ::chmod(keeper.c_str(), 0700);
 
     const bool asRoot = ::geteuid() == 0;
     std::string files = "ServerRoot " + root + "\nServerBin " + bin + "\nDataDir /usr/share/cups\n" +
@@ -262,6 +293,7 @@ bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues)
     written = written && WriteAll(root + "/cups-files.conf", files);
     written = written && WriteAll(root + "/cupsd.conf",
                                   "Listen " + socket_ +
+                                      (port_ > 0 ? "\nListen 127.0.0.1:" + std::to_string(port_) : "") +
                                       "\nLogLevel info\nAccessLogLevel all\nBrowsing No\nDefaultAuthType None\n"
                                       "WebInterface No\n"
                                       "ErrorPolicy abort-job\nPreserveJobFiles No\n"
@@ -275,13 +307,15 @@ bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues)
                                      "*DefaultResolution: 2400dpi");
     std::string printers;
     for (const SchedulerQueue& queue : queues) {
-        written = written && WriteAll(root + "/ppd/" + queue.name + ".ppd",
-                                      WithMargins(StartingWith(queue.twoSided ? TwoSided(description) : description,
-                                                               queue.paper),
-                                                  queue.sides.value_or(SchedulerMargins{queue.margin, queue.margin,
-                                                                                        queue.margin, queue.margin})));
+        const std::string own = queue.printer.empty() ? description : ReadAll(queue.printer);
+        written = written && !own.empty() &&
+                  WriteAll(root + "/ppd/" + queue.name + ".ppd",
+                           WithMargins(StartingWith(queue.twoSided ? TwoSided(own) : own, queue.paper),
+                                       queue.sides.value_or(SchedulerMargins{queue.margin, queue.margin,
+                                                                             queue.margin, queue.margin})));
         const std::string entry = queue.isDefault ? "DefaultPrinter" : "Printer";
-        printers += "<" + entry + " " + queue.name + ">\nInfo " + queue.name + "\nDeviceURI " + kBackend +
+        printers += "<" + entry + " " + queue.name + ">\nInfo " + queue.name + "\nDeviceURI " +
+                    (queue.printer.empty() ? kBackend : kKeeper) +
                     ":/\nState Idle\nAccepting Yes\nShared No\n</" + entry + ">\n";
     }
     written = written && WriteAll(root + "/printers.conf", printers);
@@ -428,7 +462,7 @@ std::string CupsScheduler::NextOutput(const std::string& queue, int seconds)
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(output_, error)) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind(prefix, 0) != 0 || entry.path().extension() != ".pdf")
+            if (name.rfind(prefix, 0) != 0 || (entry.path().extension() != ".pdf" && entry.path().extension() != ".prn"))
                 continue;
             const long job = std::atol(name.c_str() + prefix.size());
             if (std::find(taken_.begin(), taken_.end(), name) != taken_.end())
@@ -458,7 +492,7 @@ std::string CupsScheduler::NextOutput(const std::string& queue, int seconds)
             return {};
         }
         if (Clock::now() >= deadline) {
-            why_ = "no PDF file of queue " + queue + " within " + std::to_string(seconds) + " s:\n" + LogTail();
+            why_ = "no output of queue " + queue + " within " + std::to_string(seconds) + " s:\n" + LogTail();
             return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

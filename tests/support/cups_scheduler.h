@@ -55,12 +55,19 @@ struct SchedulerQueue {
     std::optional<SchedulerMargins> sides;
     // The queue prints on both sides of the sheet unless told otherwise.
     bool twoSided = false;
+    // A real printer's description (a path) in place of the PDF maker's:
+    // the job then goes through the filters that description asks for,
+    // and what the printer would be sent is kept as it is, in a ".prn"
+    // file (the paper named in its PJL, PostScript or PDF).
+    std::string printer;
 };
 
 class CupsScheduler {
 public:
     // Starts the scheduler with the queues; ok() tells whether it runs.
-    explicit CupsScheduler(const std::vector<SchedulerQueue>& queues);
+    // With `onPort`, it listens on a TCP port of this machine's loopback
+    // address too (port() says which).
+    explicit CupsScheduler(const std::vector<SchedulerQueue>& queues, bool onPort = false);
     ~CupsScheduler();
     CupsScheduler(const CupsScheduler&) = delete;
     CupsScheduler& operator=(const CupsScheduler&) = delete;
@@ -75,6 +82,7 @@ public:
     const std::string& why() const { return why_; }
     // The socket the clients reach it on.
     const std::string& server() const { return socket_; }
+    int port() const { return port_; }
 
     // The requests its clients have made so far (its access log's lines),
     // and those lines from the one numbered `from` (0 for the first) on.
@@ -85,8 +93,8 @@ public:
     // none until it is let go on.
     void Pause(bool paused) const;
 
-    // Waits, at most the seconds, for the PDF file the queue makes of the
-    // next job it was given (the jobs in the order they were taken); its
+    // Waits, at most the seconds, for the PDF file (or what the printer was
+    // sent) the queue makes of the next job it was given (the jobs in the order they were taken); its
     // path, or empty when none came (why() says what the scheduler said).
     std::string NextOutput(const std::string& queue, int seconds = 60);
 
@@ -101,6 +109,7 @@ private:
     std::string socket_;
     std::string output_;
     pid_t pid_ = -1;
+    int port_ = 0;
     std::string why_;
     std::vector<std::string> taken_;
     std::vector<std::pair<std::string, unsigned>> openedFolders_;
