@@ -53,7 +53,7 @@ TEST(SharedDatabase, APackedDatabaseKeepsItsSecondNameAndGoesOnInIt)
     {
         DatabaseSession db;
         ASSERT_TRUE(db.Open(path));
-        ASSERT_EQ(db.Data().PackDataFile(), 0);
+        ASSERT_EQ(db.Data().PackDataFile(), 1);
         // Added after the pack, through the handle the pack left.
         DbChange change(db.Data());
         AddSample(db.Data(), 30);

@@ -40,7 +40,7 @@ std::string Attribute(const std::string& path, const char* name)
 
 bool HasCommand(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null").c_str()) == 0; }
 
-std::string Run(const std::string& command)
+std::string Output(const std::string& command)
 {
     std::string out;
     if (std::FILE* p = ::popen(command.c_str(), "r")) {
@@ -117,9 +117,10 @@ TEST_F(SharedFiles, AReplacedFileKeepsItsOwnerGroupAccessListAttributesAndOtherN
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     ASSERT_EQ(::setxattr(target.c_str(), "user.note", "kept", 4, 0), 0);
     const bool acl = HasCommand("setfacl");
-    if (acl)
+    if (acl) {
         ASSERT_EQ(std::system(("setfacl -m u:daemon:rw '" + target + "'").c_str()), 0);
-    const std::string aclBefore = acl ? Run("getfacl -cp '" + target + "'") : "";
+    }
+    const std::string aclBefore = acl ? Output("getfacl -cp '" + target + "'") : "";
 
     PathRecord from = NewVersion(target, "new");
     PathRecord to = Rec(target);
@@ -130,8 +131,9 @@ TEST_F(SharedFiles, AReplacedFileKeepsItsOwnerGroupAccessListAttributesAndOtherN
     EXPECT_EQ(st.st_gid, kUsersGroup);
     EXPECT_EQ(st.st_mode & 07777, acl ? 0660u : 0640u);  // an access list shows its mask as the group's bits
     EXPECT_EQ(Attribute(target, "user.note"), "kept");
-    if (acl)
-        EXPECT_EQ(Run("getfacl -cp '" + target + "'"), aclBefore);
+    if (acl) {
+        EXPECT_EQ(Output("getfacl -cp '" + target + "'"), aclBefore);
+    }
     EXPECT_EQ(FileText(target + ".new"), "<missing>");
 
     // A file with a second name is written in place: both names show the
