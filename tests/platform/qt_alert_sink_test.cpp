@@ -35,8 +35,8 @@ TEST(QtAlertSink, EachStyleGetsItsIconAndButtons)
     for (const auto& [style, first, second] :
          {std::tuple{kMbOkCancel, QMessageBox::Ok, QMessageBox::Cancel},
           std::tuple{kMbYesNo, QMessageBox::Yes, QMessageBox::No}}) {
-        EXPECT_EQ(QtAlertSink::MakeBox("t", "c", style, nullptr)->defaultButton(),
-                  QtAlertSink::MakeBox("t", "c", style, nullptr)->button(first));
+        auto plain = QtAlertSink::MakeBox("t", "c", style, nullptr);
+        EXPECT_EQ(plain->defaultButton(), plain->button(first)) << style;
         auto box = QtAlertSink::MakeBox("t", "c", style | kMbDefaultSecond, nullptr);
         EXPECT_EQ(box->defaultButton(), box->button(second)) << style;
     }
