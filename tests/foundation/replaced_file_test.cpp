@@ -122,10 +122,14 @@ TEST_F(SharedFiles, AReplacedFileKeepsItsOwnerGroupAccessListAttributesAndOtherN
     }
     const std::string aclBefore = acl ? Output("getfacl -cp '" + target + "'") : "";
 
+    const ino_t old = StatOf(target).st_ino;
     PathRecord from = NewVersion(target, "new");
     PathRecord to = Rec(target);
     ASSERT_EQ(FileReplace(&from, &to), 0);
     struct stat st = StatOf(target);
+    // Replaced whole in one step, not rewritten: a reader of the old file
+    // keeps all of it.
+    EXPECT_NE(st.st_ino, old);
     EXPECT_EQ(FileText(target), "new");
     EXPECT_EQ(st.st_uid, AsAnotherUser::kNobody);
     EXPECT_EQ(st.st_gid, kUsersGroup);
