@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/file_host.h"
 #include "foundation/file_io.h"
 #include "foundation/file_witness.h"
 #include "foundation/whole_file_writer.h"
@@ -83,7 +84,12 @@ TEST_F(SharedFiles, ALinkAnotherUserPlantedInAStickyFolderIsRefusedAndOthersAreF
         ASSERT_EQ(::mkdir(theirs.c_str(), 01777), 0);
         ASSERT_EQ(::chmod(theirs.c_str(), 01777), 0);
         ASSERT_EQ(::symlink(mine.c_str(), (theirs + "/report.pdf").c_str()), 0);
+        PutFile(shared_.file("their-file.pdf"));
     }
+    // Only a link is planted: not another's file, nor nothing at all.
+    EXPECT_FALSE(HostPlantedLink(shared_.file("their-file.pdf")));
+    EXPECT_FALSE(HostPlantedLink(shared_.file("nothing.pdf")));
+    EXPECT_TRUE(HostPlantedLink(shared_.file("report.pdf")));
     ASSERT_EQ(::symlink(mine.c_str(), shared_.file("own.pdf").c_str()), 0);
 
     EXPECT_EQ(WriteWholeFile(shared_.file("report.pdf"), "PDF", 3), kErrAccessDenied);
@@ -189,6 +195,7 @@ TEST_F(SharedFiles, TheNewVersionOfAPrivateFileIsPrivateBeforeItsFirstByte)
     const std::string target = shared_.file("private.pdf");
     PutFile(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    const ino_t old = StatOf(target).st_ino;
     WholeFileWriter writer(target);
     ASSERT_EQ(writer.Open(), 0);
     int seen = 0;
@@ -206,6 +213,8 @@ TEST_F(SharedFiles, TheNewVersionOfAPrivateFileIsPrivateBeforeItsFirstByte)
     ASSERT_EQ(writer.Write("new", 3), 0);
     ASSERT_EQ(writer.Commit(), 0);
     EXPECT_EQ(StatOf(target).st_mode & 0777, 0600u);
+    // A file without extended attributes is replaced, not rewritten.
+    EXPECT_NE(StatOf(target).st_ino, old);
 }
 
 TEST_F(SharedFiles, AFileTheUserMayNoLongerReadCountsAsChangedAndNothingThereAsUnchanged)
