@@ -200,6 +200,7 @@ bool CLabelsDoc::WriteReplacement(const PathRecord& target, PathRecord* written)
     FileHandle file = kNoFile;
     int32_t err = FileOpen(written, kFileReadWrite, &file);
     if (err == kErrNone) {
+        FileTakeModeOf(file, &target);
         err = WriteDocumentFile(file, kCardKindCode);
         if (err == kErrNone)
             err = FileSync(file);
@@ -284,6 +285,9 @@ std::string CLabelsDoc::CannotWriteReason(const PathRecord& target) const
     PathRecord place{};
     if (const int32_t err = FileWriteLanding(&target, &place); err == kErrCantResolveFilename)
         return "Cannot save \"" + name + "\": it is a link that leads back to itself (its links name each other in a loop).";
+    else if (err == kErrAccessDenied)
+        return "Cannot save \"" + name + "\": it is a link that another user made in a folder open to all, and it is "
+               "not followed: a save through it could change a file of yours you never named.";
     else if (err != kErrNone)
         return "Cannot save \"" + name + "\": it is a link to a file whose name this program can't keep. " +
                FileErrorWords(err);
@@ -340,8 +344,8 @@ bool CLabelsDoc::DoSave(const PathRecord* path)
                 choose = true;
                 continue;
             }
-            if (AlertConfirm((std::string("Replace the other program's \"") + name + "\" with this card?").c_str(),
-                             0) != 1)
+            if (AlertConfirmDestructive(
+                    (std::string("Replace the other program's \"") + name + "\" with this card?").c_str(), 0) != 1)
                 return false;
             break;
         }

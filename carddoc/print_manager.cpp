@@ -729,6 +729,13 @@ void PrintManager::ReportPrintError(int32_t result)
         AlertStop(LookupString(kDiskFullString), 0);
     else if (result == kErrWriteProtect)
         AlertStop(LookupString(kWriteProtectedString), result);
+    else if (result == kErrAccessDenied && !OutputFile().isEmpty())
+        // The file refused is named: another user's, or a link planted in a
+        // shared folder, as much as a folder closed to the user.
+        AlertStop((QStringToCp1252(QFileInfo(QDir::cleanPath(OutputFile())).fileName()) + ": " +
+                   LookupString(kPermissionString))
+                      .c_str(),
+                  0);
     else if (result == kErrAccessDenied)
         AlertStop(LookupString(kPermissionString), 0);
     else if (const std::string folder = MissingOutputFolder(); result == kErrPathNotFound && !folder.empty())

@@ -228,7 +228,8 @@ int32_t DataFile::CreateIndex(bool durable)
             return 0;
     }
     index_->SetLabel(IndexLabel(indexPath, readOnly_));
-    if (!index_->Create(&indexPath, 1, durable))
+    // Beside the database, it is as private as the database.
+    if (!index_->Create(&indexPath, 1, durable, readOnly_ ? nullptr : &path_))
         return 0;
     // One a killed reader leaves is cleared by the next print or start.
     if (readOnly_)

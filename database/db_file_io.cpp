@@ -120,7 +120,7 @@ int32_t DbSync(FileHandle file)
 
 int32_t DbGetSize(FileHandle file, uint32_t* size) { return FileGetSize(file, size); }
 
-int32_t DbReplaceFile(const PathRecord* source, const PathRecord* target)
+int32_t DbReplaceFile(const PathRecord* source, const PathRecord* target, FileHandle held)
 {
     ++g_writes;
     const DbFault fault = Consult(DbIoStep::Replace, 0);
@@ -133,7 +133,7 @@ int32_t DbReplaceFile(const PathRecord* source, const PathRecord* target)
     // go on as such: a folder that cannot be flushed only means that a
     // crash may bring back the old file, which is whole.
     Consult(DbIoStep::Sync, 0);
-    return FileReplaceWhileOpen(source, target);
+    return FileReplaceWhileOpen(source, target, held);
 }
 
 namespace {

@@ -36,10 +36,12 @@ void DbForgetWitness(FileWitness* witness);
 
 // Puts the file at source in place of the file at target in one step and
 // makes the change durable: after a crash the target is either the old
-// file or the new one, whole. The source stays open in its handle, which
-// then holds the target. 0 once the target is the new file (even when its
-// folder could not be flushed), else the code and nothing changed.
-int32_t DbReplaceFile(const PathRecord* source, const PathRecord* target);
+// file or the new one, whole. The source stays open in its handle held,
+// which then holds the target (also where the target is written in place:
+// one with other names, or another user's). 0 once the target is the new
+// file (even when its folder could not be flushed), else the code and
+// nothing changed.
+int32_t DbReplaceFile(const PathRecord* source, const PathRecord* target, FileHandle held);
 
 // Test hook, consulted before every write, resize, flush and replace.
 enum class DbIoStep { Write, SetSize, Sync, Replace };

@@ -204,6 +204,8 @@ int32_t DbJournal::Start()
             file_ = kNoFile;
             return err;
         }
+        // It holds the records' old bytes: as private as the records.
+        FileTakeModeOf(file_, &path_);
     }
     // The header names the record file as this change finds it; what an
     // earlier step left unflushed goes to the disk first, so that a crash

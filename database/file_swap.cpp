@@ -69,6 +69,7 @@ int32_t FileSwap::Begin()
         return kErrNotEnoughMemory;
     const bool existed = FileExists(&temp_, 0) != 0;
     const int32_t err = FileCreate(&temp_, kFileReadWrite, &file_);
+    FileTakeModeOf(file_, &target_);
     if (err != kErrNone) {
         file_ = kNoFile;
         // What the failed create made goes with it; a file that was there
@@ -122,7 +123,7 @@ int32_t FileSwap::Commit(FileHandle* handle)
     if (err == kErrNone)
         err = DbSync(file_);
     if (err == kErrNone)
-        err = DbReplaceFile(&temp_, &target_);
+        err = DbReplaceFile(&temp_, &target_, file_);
     if (err != kErrNone)
         return err;
     *handle = file_;

@@ -97,7 +97,7 @@ void IndexFile::InitCache()
 
 int32_t IndexFile::Levels() const { return int32_t(GetU32LE(header_ + idxh::kLevels)); }
 
-int32_t IndexFile::Create(const PathRecord* path, int16_t duplicatesAllowed, bool durable)
+int32_t IndexFile::Create(const PathRecord* path, int16_t duplicatesAllowed, bool durable, const PathRecord* modeOf)
 {
     if (open_)
         Close();
@@ -112,6 +112,8 @@ int32_t IndexFile::Create(const PathRecord* path, int16_t duplicatesAllowed, boo
         AlertFileErrorAbout(label_.c_str(), err);
         return 0;
     }
+    if (modeOf)
+        FileTakeModeOf(file_, modeOf);
     EmptyHeader();
     // The unclean mark must be on the disk before the session changes the
     // record file, or a crash could bring back an old index marked clean.

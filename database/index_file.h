@@ -94,7 +94,10 @@ public:
     // marked clean under the name. A caller that only replaces an index it
     // created or opened itself (whose file has never been marked clean
     // since) may do without.
-    int32_t Create(const PathRecord* path, int16_t duplicatesAllowed, bool durable = true);
+    // The new file takes the permission bits of the file at modeOf, when
+    // given, before its first byte (an index holds the keys of its records).
+    int32_t Create(const PathRecord* path, int16_t duplicatesAllowed, bool durable = true,
+                   const PathRecord* modeOf = nullptr);
     // Opens an index closed in order. A file left unclean or not sound is
     // deleted and 0 returned: the caller creates a new one.
     int32_t Open(const PathRecord* path, int16_t duplicatesAllowed);

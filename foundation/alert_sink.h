@@ -19,6 +19,9 @@ enum : uint32_t {
     kMbIconQuestion = 0x20,
     kMbIconExclamation = 0x30,
     kMbIconInformation = 0x40,
+    // The second button (Cancel, No) is the default: Enter does not take a
+    // step that destroys something.
+    kMbDefaultSecond = 0x100,
 };
 enum : int32_t {
     kIdOk = 1,

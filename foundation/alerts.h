@@ -19,6 +19,9 @@ int16_t AlertShowString(int16_t kind, int32_t base, int32_t index, int32_t code)
 
 int16_t AlertNote(const char* text, int32_t code);
 int16_t AlertConfirm(const char* text, int32_t code);
+// A question whose OK destroys something (another program's file): Cancel
+// is its default button.
+int16_t AlertConfirmDestructive(const char* text, int32_t code);
 int16_t AlertStop(const char* text, int32_t code);
 
 int16_t AlertNoteById(int32_t base, int32_t index, int32_t code);

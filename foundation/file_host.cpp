@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,6 +198,21 @@ int32_t HostCopyFile(const std::string& source, const std::string& destination)
     return err;
 }
 
+uid_t HostFileUser()
+{
+    // An id no user has changes nothing and answers the current one.
+    return uid_t(::setfsuid(uid_t(-1)));
+}
+
+bool HostPlantedLink(const std::string& path)
+{
+    struct stat link, folder;
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || ::stat(ParentOf(path).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return shared && link.st_uid != HostFileUser() && link.st_uid != folder.st_uid;
+}
+
 int32_t HostFinalTarget(const std::string& path, std::string* target)
 {
     std::string at = path;
@@ -211,6 +227,8 @@ int32_t HostFinalTarget(const std::string& path, std::string* target)
             *target = at;
             return kErrNone;
         }
+        if (HostPlantedLink(at))
+            return kErrAccessDenied;
         const std::string next(named.data(), size_t(n));
         const size_t slash = at.rfind('/');
         at = next.front() == '/' || slash == std::string::npos ? next : at.substr(0, slash + 1) + next;

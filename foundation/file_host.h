@@ -59,5 +59,33 @@ int32_t HostCopyFile(const std::string& source, const std::string& destination);
 
 // Where a write to path lands: path itself, or, where it is a symbolic
 // link (or a chain of them), the file the last link names, which need not
-// exist yet. 1921 for links that name each other in a loop.
+// exist yet. 1921 for links that name each other in a loop; 5 for a link
+// that another user planted in a shared folder (HostPlantedLink).
 int32_t HostFinalTarget(const std::string& path, std::string* target);
+
+// The user the file system checks this thread's accesses as.
+uid_t HostFileUser();
+
+// True for a symbolic link at path that lies in a sticky folder anyone may
+// write (/tmp, a shared drop folder) and belongs neither to this user nor
+// to the folder's owner: whoever made it chose where it leads, and a save
+// through it would change a file of this user's the user never named. The
+// system refuses to follow such links in open() for the same reason.
+bool HostPlantedLink(const std::string& path);
+
+// Gives the new file at source what the old file at target (old its stat)
+// has beyond its bytes, so that it may take the old one's place: the owner
+// and group, the permission bits, and the extended attributes (its access
+// list among them; the program's own scratch mark not). False where that
+// can't be done whole - another user's file, a group the user is not in,
+// an attribute the user may not set - or where the old file has more names
+// than this one, which a new file would part from: the old file must then
+// be written in place (HostWriteInPlace) rather than replaced.
+bool HostCarryOver(const std::string& target, const struct stat& old, const std::string& source);
+
+// Writes the whole of the file at source over the file at target, in
+// place, and deletes source: the target keeps its owner, group, access
+// list and every name it has. The room for the new bytes is taken first,
+// so a full disk leaves the target as it was where the file system can
+// reserve room. 5 where the user may not write the target.
+int32_t HostWriteInPlace(const std::string& source, const std::string& target);

@@ -87,11 +87,22 @@ int32_t FileMove(const PathRecord* from, const PathRecord* to);
 // Puts the file from in the place of the file to, which it replaces in one
 // step, so to is either the old or the whole new file (a new version is
 // written beside a file, then replaces it). The new file takes the old
-// one's permission bits. 32 while an open holds either file.
+// one's owner, group, permission bits and extended attributes (its access
+// list among them). An old file that has other names too, or whose owner
+// or group the new file can't be given (another user's file), is not
+// replaced but written in place, whole as far as the file system lets (the
+// room is taken first); 5 where the user may not write it. 32 while an
+// open holds either file.
 int32_t FileReplace(const PathRecord* from, const PathRecord* to);
 // FileReplace for a new file its writer still holds open, which then holds
-// the target.
-int32_t FileReplaceWhileOpen(const PathRecord* from, const PathRecord* to);
+// the target. Where the old file was written in place, the handle held
+// (when given) is made to hold the old file, so that it goes on as the
+// target's.
+int32_t FileReplaceWhileOpen(const PathRecord* from, const PathRecord* to, FileHandle held = kNoFile);
+// Gives the new file open on file, before its first byte, the permission
+// bits of the file at model where there is one: a new version of a
+// private file is private from the start.
+void FileTakeModeOf(FileHandle file, const PathRecord* model);
 // Where a save or an output named by the record lands: the record itself,
 // or, where it is a symbolic link (or a chain of them), the file the last
 // link names, which need not exist yet. The new file is made beside that

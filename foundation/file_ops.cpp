@@ -107,13 +107,16 @@ int32_t WatchDelete(const std::string& path)
     return step > 0 ? step : kErrNone;
 }
 
-// Renames source over target, keeping target's permission bits, and makes
-// the new name durable.
-int32_t ReplaceNow(const std::string& source, const std::string& target)
+// Puts source in target's place: renamed over it where the new file can
+// carry all the old one had, else written into the old file (one with
+// other names, another user's), which needs the right to write it. The
+// change is made durable; inPlace tells which was done.
+int32_t ReplaceNow(const std::string& source, const std::string& target, bool* inPlace)
 {
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::chmod(source.c_str(), st.st_mode & 07777);
+    *inPlace = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !HostCarryOver(target, st, source);
+    if (*inPlace)
+        return HostWriteInPlace(source, target);
     if (const int32_t err = WatchRename(source, target); err != kErrNone)
         return err;
     if (::rename(source.c_str(), target.c_str()) != 0)
@@ -176,12 +179,37 @@ int32_t FileReplace(const PathRecord* from, const PathRecord* to)
     std::string target = Host(to);
     if (HostFileHeldOpen(source) || HostFileHeldOpen(target))
         return kErrSharingViolation;
-    return ReplaceNow(source, target);
+    bool inPlace = false;
+    return ReplaceNow(source, target, &inPlace);
 }
 
-int32_t FileReplaceWhileOpen(const PathRecord* from, const PathRecord* to)
+int32_t FileReplaceWhileOpen(const PathRecord* from, const PathRecord* to, FileHandle held)
 {
-    return ReplaceNow(Host(from), Host(to));
+    const std::string target = Host(to);
+    bool inPlace = false;
+    const int32_t err = ReplaceNow(Host(from), target, &inPlace);
+    if (err != kErrNone || !inPlace || held == kNoFile)
+        return err;
+    // The handle goes on as the target's: it is made to hold the old
+    // file, which now has the new bytes.
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return HostPathError(errno, target);
+    const bool moved = ::dup3(fd, held, O_CLOEXEC) == held;
+    ::close(fd);
+    if (!moved)
+        return Win32ErrorFromErrno(errno);
+    ::fcntl(held, F_SETFL, ::fcntl(held, F_GETFL) & ~O_NONBLOCK);
+    // Held by the old handle too until its owner lets go of it.
+    HostLockExclusive(held);
+    return kErrNone;
+}
+
+void FileTakeModeOf(FileHandle file, const PathRecord* model)
+{
+    struct stat st;
+    if (file != kNoFile && ::stat(Host(model).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(file, st.st_mode & 0777);
 }
 
 int32_t FileWriteLanding(const PathRecord* record, PathRecord* landing)

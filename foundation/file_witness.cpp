@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 bool FileWitness::Seen::operator==(const Seen& other) const
 {
     return device == other.device && inode == other.inode && size == other.size &&
@@ -60,8 +62,10 @@ bool FileWitness::Matches(const std::string& hostPath) const
     if (!taken_)
         return true;
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Only a path that names nothing has nothing another program put
+    // there; a file this user may no longer read is another's change.
     if (fd < 0)
-        return true;
+        return errno == ENOENT || errno == ENOTDIR;
     Seen now;
     const bool same = Look(fd, &now) && now == seen_;
     ::close(fd);

@@ -31,8 +31,9 @@ public:
     // Only that it is the same file with the same first bytes: its size
     // or time may have changed.
     bool HeadMatches(FileHandle file) const;
-    // The same as Matches for the file now at the host path; a path that names no
-    // file has nothing another program put there: true.
+    // The same as Matches for the file now at the host path; a path that
+    // names nothing has nothing another program put there: true. Any other
+    // failure to open it (a file the user may not read) is a change.
     bool Matches(const std::string& hostPath) const;
 
 private:

@@ -54,6 +54,8 @@ void MarkOwnScratch(const std::string& path)
         ::lsetxattr(path.c_str(), kMarkName, OwnStamp().data(), OwnStamp().size(), 0);
 }
 
+const char* ScratchMarkName() { return kMarkName; }
+
 void UnmarkOwnScratch(int fd)
 {
     if (fd >= 0)

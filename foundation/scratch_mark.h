@@ -11,6 +11,8 @@
 // unmarked, and so is never taken for a leftover.
 void MarkOwnScratch(int fd);
 void MarkOwnScratch(const std::string& path);
+// The extended attribute that holds the mark.
+const char* ScratchMarkName();
 // Takes the mark off a file that is about to become the user's own.
 void UnmarkOwnScratch(int fd);
 // Marks a file this process has just made at path (open on fd) where its

@@ -85,6 +85,7 @@ int32_t WholeFileWriter::Open()
     err = FileOpen(&temp_, kFileWrite, &file_);
     if (err != kErrNone)
         return error_ = err;
+    FileTakeModeOf(file_, &target_);
     if (heldWhileWritten_)
         MarkOwnScratch(file_);
     pending_.reserve(kPiece);

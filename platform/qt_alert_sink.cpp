@@ -33,11 +33,11 @@ std::unique_ptr<QMessageBox> QtAlertSink::MakeBox(const std::string& text, const
     box->setText(Cp1252ToQString(text));
     if ((style & 0x0F) == kMbYesNo) {
         box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box->setDefaultButton(QMessageBox::Yes);
+        box->setDefaultButton(style & kMbDefaultSecond ? QMessageBox::No : QMessageBox::Yes);
         box->setEscapeButton(QMessageBox::No);
     } else if (HasCancel(style)) {
         box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box->setDefaultButton(QMessageBox::Ok);
+        box->setDefaultButton(style & kMbDefaultSecond ? QMessageBox::Cancel : QMessageBox::Ok);
         box->setEscapeButton(QMessageBox::Cancel);
     } else {
         box->setStandardButtons(QMessageBox::Ok);

@@ -56,6 +56,8 @@ if [ "${TESSALINE_TEST_DEPS:-0}" = 1 ]; then
   packages+=(libhyphen-dev perl)
   # another user to run the tool as (runuser), and files compared (cmp)
   packages+=(util-linux diffutils)
+  # access lists set and read back on files a save replaces
+  packages+=(acl)
   # printed PDF files counted and rasterised
   packages+=(poppler-utils)
   # the database benchmark's reference engine

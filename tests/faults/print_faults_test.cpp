@@ -138,8 +138,8 @@ TEST_F(PrintFaults, APrintThatCannotBeWrittenFailsSaysWhyAndKeepsTheOldFile)
             // The box names the cause: a full disk, or a folder the user
             // may not write (not a write-protected disk).
             EXPECT_EQ(alerts_.lastText(), code == kErrDiskFull ? "Disk is full"
-                                                               : "Permission denied: you may not change this file "
-                                                                 "or its folder.");
+                                                               : "cards.pdf: Permission denied: you may not change "
+                                                                 "this file or its folder.");
             EXPECT_EQ(ReadFileBytes(out_), kOldBytes);
             EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"cards.pdf"});
         }

@@ -202,4 +202,43 @@ TEST_F(LinkedSaveJourney, ACardADatabaseAndAPictureSavedOnALinkGoToTheFileItName
     EXPECT_EQ(alerts.lastText(), "loop.dqx: Its links name each other in a loop. [1921]");
 }
 
+// In a sticky folder open to all, another user's link to the user's own
+// file is not followed by a card's or a database's save: the save is
+// refused naming it, and the user's file stays as it was.
+TEST_F(LinkedSaveJourney, ALinkAnotherUserPlantedInASharedFolderIsNotSavedThrough)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a second user needs root to be played";
+    ASSERT_TRUE(shared_.ok());
+    const std::string mine = shared_.file("important.txt");
+    Write(mine, "private");
+    ASSERT_EQ(::chmod(shared_.path().c_str(), 01777), 0);
+    {
+        AsAnotherUser other(shared_.path());
+        ASSERT_EQ(::symlink(mine.c_str(), shared_.file("drop.lqx").c_str()), 0);
+        ASSERT_EQ(::symlink(mine.c_str(), shared_.file("drop.dqx").c_str()), 0);
+    }
+    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
+    alerts.clear();
+    alerts.answer(kIdCancel);
+    OnNextDialog(ChooseOver(shared_.file("drop.lqx")));
+    ASSERT_TRUE(Trigger("File > Save As..."));
+    EXPECT_EQ(alerts.lastText(), "Cannot save \"drop.lqx\": it is a link that another user made in a folder open to "
+                                 "all, and it is not followed: a save through it could change a file of yours you "
+                                 "never named.\nSave it under another name?");
+    alerts.answer(kIdOk);
+    ASSERT_TRUE(Trigger("File > Close"));
+
+    OnNextDialog(ChooseFile(CopySample("Contacts.dqx")));
+    ASSERT_TRUE(Trigger("File > Open > Database..."));
+    alerts.clear();
+    OnNextDialog(ChooseOver(shared_.file("drop.dqx")));
+    ASSERT_TRUE(Trigger("File > Save As..."));
+    EXPECT_EQ(alerts.lastText(), "drop.dqx: Permission denied: you may not change this file or its folder. [5]");
+    EXPECT_EQ(MainWindow()->ActiveChildFrame()->windowTitle(), "Contacts.dqx");
+    ASSERT_TRUE(Trigger("File > Close"));
+    EXPECT_EQ(ReadFileBytes(mine), "private");
+    EXPECT_EQ(LinkText(shared_.file("drop.lqx")), mine);
+}
+
 }  // namespace

@@ -130,7 +130,10 @@ TEST_F(OpenCardJourney, ASaveOverACardAnotherProgramChangedAsksFirst)
     change();
     answers.answers = {kIdCancel, kIdOk};
     save();
-    EXPECT_EQ(alerts.boxes().size(), 2u) << alerts.lastText();
+    ASSERT_EQ(alerts.boxes().size(), 2u) << alerts.lastText();
+    // Enter alone does not replace the other program's card.
+    EXPECT_EQ(alerts.boxes()[0].style & kMbDefaultSecond, 0u);
+    EXPECT_NE(alerts.boxes()[1].style & kMbDefaultSecond, 0u) << alerts.boxes()[1].text;
     EXPECT_FALSE(CardDocument()->IsModified());
     EXPECT_NE(ReadFileBytes(elsewhere), theirCard);
     EXPECT_EQ(ReadFileBytes(TempFile("Moved.lqx")), ours);

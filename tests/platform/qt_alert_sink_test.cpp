@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
+#include <tuple>
 
 #include "support/modal_answer.h"
 #include "platform/qt_alert_sink.h"
@@ -29,6 +30,15 @@ TEST(QtAlertSink, EachStyleGetsItsIconAndButtons)
         auto box = QtAlertSink::MakeBox("File is Locked. [5]", "IO FILE ERROR", c.style, nullptr);
         EXPECT_EQ(box->icon(), c.icon) << c.style;
         EXPECT_EQ(box->standardButtons(), c.buttons) << c.style;
+    }
+    // Enter takes OK or Yes, unless OK would destroy something.
+    for (const auto& [style, first, second] :
+         {std::tuple{kMbOkCancel, QMessageBox::Ok, QMessageBox::Cancel},
+          std::tuple{kMbYesNo, QMessageBox::Yes, QMessageBox::No}}) {
+        auto plain = QtAlertSink::MakeBox("t", "c", style, nullptr);
+        EXPECT_EQ(plain->defaultButton(), plain->button(first)) << style;
+        auto box = QtAlertSink::MakeBox("t", "c", style | kMbDefaultSecond, nullptr);
+        EXPECT_EQ(box->defaultButton(), box->button(second)) << style;
     }
     // Texts are Windows-1252 and never markup.
     auto box = QtAlertSink::MakeBox("<b>M\xFCller</b>", "Caf\xE9", kMbIconStop, nullptr);

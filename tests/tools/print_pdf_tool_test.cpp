@@ -17,6 +17,7 @@
 #include "support/postscript_as_run.h"
 #include "support/runaway_metafile.h"
 #include "support/pixel_match.h"
+#include "support/shared_folder.h"
 #include "support/shell.h"
 
 namespace {
@@ -821,4 +822,47 @@ TEST(PrintPdfTool, AnOutputThatIsALinkIsWrittenThroughAndALoopIsRefused)
               "name each other in a loop).\n");
     EXPECT_EQ(LinkTarget(dir.file("loop.pdf")), "loop2.pdf");
     EXPECT_EQ(LinkTarget(dir.file("loop2.pdf")), "loop.pdf");
+}
+
+// In a sticky folder open to all: a link another user planted is refused
+// and named, another user's file is written in place where the user may
+// (and refused, named, where not), and a file with two names keeps both.
+TEST(PrintPdfTool, APrintAmongOtherUsersFilesKeepsThemAsTheirOwnersLeftThem)
+{
+    TempDir dir;
+    if (::geteuid() != 0 || Shell(dir, "setpriv --reuid=65534 --regid=65534 --clear-groups true") != 0)
+        GTEST_SKIP() << "a second user needs root and setpriv";
+    SharedFolder shared;
+    const std::string tool = shared.CopyProgram(ToolPath());
+    ASSERT_FALSE(tool.empty());
+    const std::string in = "cd '" + shared.path() + "' && ";
+    const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=. TMPDIR=. ";
+    WriteFileBytes(shared.file("card.lqx"), ReadFileBytes(kSample));
+    ASSERT_EQ(Shell(dir, in + "chmod 1777 . && echo private > important.txt && chmod 600 important.txt && " + nobody +
+                             "ln -s important.txt report.pdf && " + nobody + "ln -s important.txt report.ps && "
+                             "echo old > open.pdf && chmod 666 open.pdf && ln open.pdf open-too.pdf && "
+                             "echo old > closed.pdf && chmod 644 closed.pdf card.lqx"),
+              0);
+    for (const std::string output : {"report.pdf", "report.ps"}) {
+        const std::string command = (output.back() == 'f' ? "print-pdf card.lqx " : "print-ps card.lqx ") + output;
+        EXPECT_EQ(Shell(dir, in + "'" + tool + "' " + command + " > /dev/null 2> said"), 1) << command;
+        EXPECT_NE(ReadFileBytes(shared.file("said"))
+                      .find(output + ": Permission denied: you may not change this file or its folder."),
+                  std::string::npos)
+            << ReadFileBytes(shared.file("said"));
+    }
+    EXPECT_EQ(ReadFileBytes(shared.file("important.txt")), "private\n");
+
+    EXPECT_EQ(Shell(dir, in + "stat -c '%U %i %h %a' open.pdf > before && " + nobody + "'" + tool +
+                             "' print-pdf card.lqx open.pdf > /dev/null && stat -c '%U %i %h %a' open.pdf > after && "
+                             "cmp -s before after && cmp -s open.pdf open-too.pdf"),
+              0)
+        << ReadFileBytes(shared.file("before")) << " / " << ReadFileBytes(shared.file("after"));
+    EXPECT_EQ(ReadFileBytes(shared.file("open.pdf")).rfind("%PDF-", 0), 0u);
+
+    EXPECT_EQ(Shell(dir, in + nobody + "'" + tool + "' print-pdf card.lqx closed.pdf > /dev/null 2> said"), 1);
+    EXPECT_NE(ReadFileBytes(shared.file("said")).find("closed.pdf: Permission denied"), std::string::npos)
+        << ReadFileBytes(shared.file("said"));
+    EXPECT_EQ(ReadFileBytes(shared.file("closed.pdf")), "old\n");
+    EXPECT_EQ(Shell(dir, in + "ls | grep -q TMP"), 1) << "a refused print left its new file";
 }
