@@ -14,6 +14,7 @@
 
 #include "app/card_app.h"
 #include "app/ch_frame_db.h"
+#include "app/clipboard_wnd.h"
 #include "app/child_frame.h"
 #include "app/main_status_bar.h"
 #include "app/splash_wnd.h"
@@ -463,6 +464,31 @@ TEST_F(MainFrameTest, WhereBarsCannotBeDockedAgainNoneFloats)
     EXPECT_TRUE(frame->ToolPalette()->isVisibleTo(frame));
     EXPECT_EQ(frame->toolBarArea(frame->DatabaseBar()), Qt::TopToolBarArea);
     EXPECT_TRUE(frame->DatabaseBar()->isHidden());
+}
+
+// Where it cannot go to the bottom of the screen, the clipboard viewer goes
+// to the bottom of the main window, its full width, instead of wherever
+// the compositor would put it.
+TEST_F(MainFrameTest, WhereWindowsCannotBePlacedTheClipboardShowsAlongTheBottomOfTheMainWindow)
+{
+    const PretendingCompositor pretending;
+    Start();
+    frame->resize(800, 600);
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    CClipboardWnd* viewer = ClipboardWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(frame->QueryCommand(kCmdShowClipboard).checked);
+    EXPECT_EQ(viewer->window(), frame);
+    // The dock with its title is as tall as the viewer's window would be.
+    const QWidget* dock = viewer->parentWidget();
+    const QRect inFrame(dock->mapTo(frame, QPoint(0, 0)), dock->size());
+    EXPECT_GE(inFrame.width(), frame->centralWidget()->width());
+    EXPECT_NEAR(inFrame.height(), 100, 4);
+    EXPECT_GT(inFrame.top(), frame->centralWidget()->geometry().bottom());
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    EXPECT_FALSE(frame->QueryCommand(kCmdShowClipboard).checked);
+    EXPECT_FALSE(viewer->isVisible());
 }
 
 TEST_F(MainFrameTest, TheDatabaseWindowIsSizedToItsViews)
