@@ -2,12 +2,15 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDockWidget>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <string>
 
+#include "app/bottom_dock.h"
 #include "app/clipboard_system.h"
 #include "foundation/alerts.h"
 #include "foundation/byte_order.h"
@@ -15,6 +18,7 @@
 #include "frames/ctfile_mng.h"
 #include "frames/frame_obj.h"
 #include "frames/text_buffer.h"
+#include "platform/compositor.h"
 #include "records/clipboard_frames.h"
 #include "text/clipboard_text.h"
 #include "toolbase/frame_tool.h"
@@ -26,6 +30,8 @@ namespace {
 
 CClipboardWnd* gWindow = nullptr;
 CTFileMng* gSwap = nullptr;
+// The viewer's dock where it cannot be placed on the screen.
+QPointer<QDockWidget> gDock;
 
 constexpr int kWindowHeight = 100;
 
@@ -507,6 +513,7 @@ void DestroyClipboardStore()
     SetProgramClipboard(nullptr);
     delete gWindow;
     gWindow = nullptr;
+    delete gDock;
     delete gSwap;
     gSwap = nullptr;
 }
@@ -517,10 +524,13 @@ void ToggleClipboardWindow()
 {
     if (!gWindow)
         return;
+    if (!gDock && CompositorPlacesWindows())
+        gDock = DockAtBottom(gWindow, kWindowHeight);
+    QWidget* shown = gDock ? static_cast<QWidget*>(gDock) : gWindow;
     if (gWindow->isVisible()) {
-        gWindow->hide();
+        shown->hide();
     } else {
-        gWindow->showNormal();
+        shown->showNormal();
         gWindow->activateWindow();
         gWindow->setFocus();
     }

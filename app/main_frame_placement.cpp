@@ -15,7 +15,11 @@
 #include "app/document_child_frame.h"
 #include "app/first_exposure.h"
 #include "app/main_frame.h"
+#include "app/tool_bar_db.h"
+#include "app/tool_bar_docking.h"
+#include "app/tool_bar_draw.h"
 #include "app/tool_bar_draw_tools.h"
+#include "platform/compositor.h"
 #include "platform/profile.h"
 
 namespace {
@@ -132,6 +136,10 @@ void CMainFrame::ActivateFrame()
     const QByteArray state = settings.value(kToolBarState).toByteArray();
     if (!state.isEmpty())
         restoreState(state);
+    // Where a bar pulled out of the window could not come back, none is.
+    if (CompositorPlacesWindows())
+        KeepToolBarsDocked(this, {{dbBar_, Qt::TopToolBarArea}, {drawBar_, Qt::TopToolBarArea},
+                                  {toolsBar_, Qt::LeftToolBarArea}});
 
     setGeometry(normal);
     if (iconic) {

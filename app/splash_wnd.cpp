@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
+#include "platform/compositor.h"
 #include "platform/profile.h"
 
 namespace {
@@ -40,6 +42,23 @@ bool ClosesSplash(QEvent::Type type)
     default:
         return false;
     }
+}
+
+// Whether input sent to the receiver is the splash's to take: only while
+// the user can see it. Where the compositor stacks the windows as it likes
+// (the main window may cover the splash), that is input on the splash
+// itself; the rest closes it and goes on to its own window.
+bool SplashTakes(const CSplashWnd* splash, QObject* receiver)
+{
+    const QWindow* window = splash->windowHandle();
+    if (!window || !window->isExposed())
+        return false;
+    if (!CompositorPlacesWindows())
+        return true;
+    if (receiver == window)
+        return true;
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    return widget && (widget == splash || splash->isAncestorOf(widget));
 }
 
 }  // namespace
@@ -114,7 +133,7 @@ void CSplashWnd::HideSplashScreen()
         owner->update();
 }
 
-bool CSplashWnd::PreTranslateAppMessage(QObject* /*receiver*/, QEvent* event)
+bool CSplashWnd::PreTranslateAppMessage(QObject* receiver, QEvent* event)
 {
     if (!g_splash)
         return false;
@@ -126,13 +145,14 @@ bool CSplashWnd::PreTranslateAppMessage(QObject* /*receiver*/, QEvent* event)
         g_splash->repaint();
     }
     // A key that would fire a shortcut is kept for the splash instead.
-    if (event->type() == QEvent::ShortcutOverride) {
+    if (event->type() == QEvent::ShortcutOverride && SplashTakes(g_splash, receiver)) {
         event->accept();
         return true;
     }
     if (ClosesSplash(event->type())) {
+        const bool taken = SplashTakes(g_splash, receiver);
         HideSplashScreen();
-        return true;
+        return taken;
     }
     return false;
 }

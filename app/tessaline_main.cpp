@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/card_app.h"
 #include "app/command_line.h"
 #include "app/main_frame.h"
+#include "app/window_system.h"
 #include "foundation/alert_sink.h"
 #include "foundation/stop_request.h"
 #include "platform/heap_reuse.h"
@@ -29,6 +31,15 @@ int RunProgram(int argc, char** argv)
             return 0;
         }
         printing = line.action == CommandLineRecord::kPrint || line.action == CommandLineRecord::kPrintTo;
+        if (DisplayMissing([](const char* name) { return static_cast<const char*>(std::getenv(name)); }, arguments)) {
+            // A print shows no window, so it runs where there is no
+            // display too (over SSH); the windows need a desktop.
+            if (!printing) {
+                std::fputs(kNoDisplayMessage, stderr);
+                return 1;
+            }
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
     }
     QApplication app(argc, argv);
     EndEventLoopOnStopRequest();

@@ -366,20 +366,23 @@ void CLabelsView::ApplyScroll(int32_t newX, int32_t newY, bool repaint)
     QImage& surface = MutableSurface();
     const QImage copy = surface.copy();
     const int32_t w = surface.width(), h = surface.height();
+    // The image has its pixel ratio's pixels a unit each way.
+    const int32_t ratio = SurfaceDc()->pixelRatio();
+    const int32_t px = dx * ratio, py = dy * ratio;
     for (int32_t y = 0; y < h; ++y) {
-        const int32_t from = y - dy;
+        const int32_t from = y - py;
         if (from < 0 || from >= h)
             continue;
         const auto* src = reinterpret_cast<const uint32_t*>(copy.constScanLine(from));
         auto* dst = reinterpret_cast<uint32_t*>(surface.scanLine(y));
         for (int32_t x = 0; x < w; ++x) {
-            const int32_t fx = x - dx;
+            const int32_t fx = x - px;
             if (fx >= 0 && fx < w)
                 dst[x] = src[fx];
         }
     }
     QRegion uncovered(rect());
-    uncovered -= QRect(dx, dy, w, h) & rect();
+    uncovered -= QRect(dx, dy, width(), height()) & rect();
     dirty_.translate(dx, dy);
     dirty_ += uncovered;
     PaintPending();

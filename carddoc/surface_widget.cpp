@@ -1,5 +1,7 @@
 #include "carddoc/surface_widget.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
@@ -43,7 +45,9 @@ void SurfaceWidget::Poll()
 void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawImage(event->rect(), surface_, event->rect());
+    const QRect r = event->rect();
+    const int ratio = dc_->pixelRatio();
+    painter.drawImage(r, surface_, QRect(r.topLeft() * ratio, r.size() * ratio));
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent* event)
@@ -61,15 +65,26 @@ void SurfaceWidget::showEvent(QShowEvent* event)
     FitSurface(size());
 }
 
+int SurfaceWidget::PixelRatio() const
+{
+    // Whole pixels a unit, so that a line of one pixel stays one.
+    return std::max(1, qRound(devicePixelRatioF()));
+}
+
 void SurfaceWidget::FitSurface(const QSize& wanted)
 {
-    const QSize size = wanted.expandedTo(QSize(1, 1));
-    if (size == surface_.size())
+    const int ratio = PixelRatio();
+    const QSize size = wanted.expandedTo(QSize(1, 1)) * ratio;
+    if (size == surface_.size() && ratio == dc_->pixelRatio())
         return;
     // The context stays, with its state: it reads its image's size afresh
-    // at every call, and whoever holds it keeps a valid one.
+    // at every call, and whoever holds it keeps a valid one. At a screen's
+    // scale the image has that many pixels a unit, and the context draws
+    // that much finer.
     surface_ = QImage(size, QImage::Format_RGB32);
+    surface_.setDevicePixelRatio(ratio);
     surface_.fill(Qt::white);
+    dc_->setPixelRatio(ratio);
     SurfaceResized();
     Present();
 }

@@ -305,13 +305,32 @@ bool Dc::restoreDc(int32_t level)
 
 // --- Mapping ----------------------------------------------------------------
 
-double Dc::scaleX() const { return double(state_->viewportExt.width) / state_->windowExt.width; }
-double Dc::scaleY() const { return double(state_->viewportExt.height) / state_->windowExt.height; }
+double Dc::scaleX() const
+{
+    return double(state_->viewportExt.width) * state_->pixelRatio / state_->windowExt.width;
+}
+double Dc::scaleY() const
+{
+    return double(state_->viewportExt.height) * state_->pixelRatio / state_->windowExt.height;
+}
+
+void Dc::setPixelRatio(int32_t ratio)
+{
+    ratio = std::clamp(ratio, 1, 8);
+    state_->pixelRatio = ratio;
+    state_->face.reset();
+    for (State& saved : saved_)
+        saved.pixelRatio = ratio;
+}
+
+int32_t Dc::pixelRatio() const { return state_->pixelRatio; }
 
 QPointF Dc::toDeviceF(double x, double y) const
 {
     const State& s = *state_;
-    return QPointF((x - s.windowOrg.x) * scaleX() + s.viewportOrg.x, (y - s.windowOrg.y) * scaleY() + s.viewportOrg.y);
+    const int32_t r = s.pixelRatio;
+    return QPointF((x - s.windowOrg.x) * scaleX() + double(s.viewportOrg.x) * r,
+                   (y - s.windowOrg.y) * scaleY() + double(s.viewportOrg.y) * r);
 }
 
 QPoint Dc::toDevice(int32_t x, int32_t y) const
@@ -333,8 +352,9 @@ QPointF Dc::toPixel(double x, double y) const
 QPointF Dc::toLogicalF(const QPointF& d) const
 {
     const State& s = *state_;
-    return QPointF((d.x() - s.viewportOrg.x) / scaleX() + s.windowOrg.x,
-                   (d.y() - s.viewportOrg.y) / scaleY() + s.windowOrg.y);
+    const int32_t r = s.pixelRatio;
+    return QPointF((d.x() - double(s.viewportOrg.x) * r) / scaleX() + s.windowOrg.x,
+                   (d.y() - double(s.viewportOrg.y) * r) / scaleY() + s.windowOrg.y);
 }
 
 QTransform Dc::logicalToDevice() const
@@ -342,7 +362,32 @@ QTransform Dc::logicalToDevice() const
     const State& s = *state_;
     const double sx = scaleX();
     const double sy = scaleY();
-    return QTransform(sx, 0, 0, sy, s.viewportOrg.x - s.windowOrg.x * sx, s.viewportOrg.y - s.windowOrg.y * sy);
+    const double r = s.pixelRatio;
+    return QTransform(sx, 0, 0, sy, s.viewportOrg.x * r - s.windowOrg.x * sx, s.viewportOrg.y * r - s.windowOrg.y * sy);
+}
+
+QRegion Dc::toSurface(const QRegion& units) const
+{
+    const int32_t r = state_->pixelRatio;
+    if (r == 1)
+        return units;
+    QRegion pixels;
+    for (const QRect& u : units)
+        pixels += QRect(u.x() * r, u.y() * r, u.width() * r, u.height() * r);
+    return pixels;
+}
+
+QRegion Dc::fromSurface(const QRegion& pixels) const
+{
+    const int32_t r = state_->pixelRatio;
+    if (r == 1)
+        return pixels;
+    // A unit any of whose pixels is in counts.
+    auto down = [r](int v) { return v >= 0 ? v / r : -((-v + r - 1) / r); };
+    QRegion units;
+    for (const QRect& p : pixels)
+        units += QRect(QPoint(down(p.left()), down(p.top())), QPoint(down(p.right()), down(p.bottom())));
+    return units;
 }
 
 QRect Dc::deviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const
@@ -370,16 +415,24 @@ BlitRect Dc::blitRect(int64_t x, int64_t y, int64_t width, int64_t height) const
 
 void Dc::lpToDp(IntPoint* points, int count) const
 {
+    const int32_t r = state_->pixelRatio;
     for (int i = 0; i < count; ++i) {
-        const QPoint d = toDevice(points[i].x, points[i].y);
-        points[i] = {d.x(), d.y()};
+        if (r == 1) {
+            const QPoint d = toDevice(points[i].x, points[i].y);
+            points[i] = {d.x(), d.y()};
+            continue;
+        }
+        constexpr double kLimit = 1 << 29;
+        const QPointF d = toDeviceF(points[i].x, points[i].y) / r;
+        points[i] = {Round(std::clamp(d.x(), -kLimit, kLimit)), Round(std::clamp(d.y(), -kLimit, kLimit))};
     }
 }
 
 void Dc::dpToLp(IntPoint* points, int count) const
 {
+    const double r = state_->pixelRatio;
     for (int i = 0; i < count; ++i) {
-        const QPoint l = RoundPoint(toLogicalF(QPointF(points[i].x, points[i].y)));
+        const QPoint l = RoundPoint(toLogicalF(QPointF(points[i].x * r, points[i].y * r)));
         points[i] = {l.x(), l.y()};
     }
 }
@@ -516,7 +569,7 @@ DevicePaint Dc::paintOf(const Brush& brush) const
 {
     const State& s = *state_;
     DevicePaint p;
-    p.origin = QPoint(s.brushOrg.x, s.brushOrg.y);
+    p.origin = QPoint(s.brushOrg.x, s.brushOrg.y) * s.pixelRatio;
     switch (brush.style) {
     case BS_SOLID:
         p = DevicePaint::Solid(brush.color & 0xFFFFFF);
@@ -1064,7 +1117,8 @@ QRegion Dc::clipPixels(const Region& rgn) const
     const QSize size = device_->pixelSize();
     if (size.isEmpty())
         return rgn.pixels();
-    return rgn.pixelsWithin(QRect(QPoint(0, 0), size));
+    const int32_t r = state_->pixelRatio;
+    return toSurface(rgn.pixelsWithin(QRect(0, 0, (size.width() + r - 1) / r, (size.height() + r - 1) / r)));
 }
 
 Dc::DeviceArea Dc::regionArea(const Region& logical) const
@@ -1272,7 +1326,10 @@ bool Dc::hasClip() const { return state_->hasClip; }
 
 bool Dc::keepsShapes() const { return !device_->isRaster(); }
 
-Region Dc::clipRegion() const { return Region::FromQRegion(state_->hasClip ? state_->clip : surfaceRegion()); }
+Region Dc::clipRegion() const
+{
+    return Region::FromQRegion(fromSurface(state_->hasClip ? state_->clip : surfaceRegion()));
+}
 
 std::optional<DeviceClip> Dc::wholeClip() const
 {
@@ -1299,13 +1356,13 @@ int32_t Dc::getDeviceCaps(int32_t index) const
     case TECHNOLOGY:
         return device_->technology();
     case HORZRES:
-        return device_->pixelSize().width();
+        return device_->pixelSize().width() / state_->pixelRatio;
     case VERTRES:
-        return device_->pixelSize().height();
+        return device_->pixelSize().height() / state_->pixelRatio;
     case HORZSIZE:
-        return Round(device_->pixelSize().width() * 25.4 / device_->dpiX());
+        return Round(device_->pixelSize().width() / state_->pixelRatio * 25.4 / device_->dpiX());
     case VERTSIZE:
-        return Round(device_->pixelSize().height() * 25.4 / device_->dpiY());
+        return Round(device_->pixelSize().height() / state_->pixelRatio * 25.4 / device_->dpiY());
     case LOGPIXELSX:
         return Round(device_->dpiX());
     case LOGPIXELSY:

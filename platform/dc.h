@@ -427,6 +427,13 @@ public:
     int32_t getDeviceCaps(int32_t index) const;
     // The surface of an image context (null otherwise).
     QImage* image() const;
+    // Surface pixels a device unit each way (a surface drawn at a screen's
+    // scale of 2 has two). The caller's device units stay those of its
+    // window: viewport origin and extents, clip regions, the brush origin,
+    // lpToDp and dpToLp, HORZRES and VERTRES; what is drawn lands on the
+    // surface that many times finer. 1 unless set.
+    void setPixelRatio(int32_t ratio);
+    int32_t pixelRatio() const;
     // The PostScript pass-through escape: a PostScript job takes text of
     // PostScript, written into the page where it is sent, in the device's
     // pixel space (origin at the printable area's top-left corner, y down,
@@ -476,6 +483,9 @@ private:
     QPointF toDeviceF(double x, double y) const;
     QPointF toLogicalF(const QPointF& device) const;
     QTransform logicalToDevice() const;
+    // Surface pixels to and from the caller's device units.
+    QRegion toSurface(const QRegion& units) const;
+    QRegion fromSurface(const QRegion& pixels) const;
     QRect deviceRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;  // normalised
     // The same box at full range, as the area it covers.
     QRectF deviceBox(int32_t left, int32_t top, int32_t right, int32_t bottom) const;

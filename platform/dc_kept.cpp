@@ -107,6 +107,7 @@ bool Dc::Kept::SameState(const State& a, const State& b)
            a.viewportOrg.x == b.viewportOrg.x && a.viewportOrg.y == b.viewportOrg.y &&
            a.windowExt.width == b.windowExt.width && a.windowExt.height == b.windowExt.height &&
            a.viewportExt.width == b.viewportExt.width && a.viewportExt.height == b.viewportExt.height &&
+           a.pixelRatio == b.pixelRatio &&
            a.hasClip == b.hasClip && (!a.hasClip || a.clip == b.clip) && a.position.x == b.position.x &&
            a.position.y == b.position.y && a.path.phase == b.path.phase;
 }

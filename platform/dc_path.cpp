@@ -253,7 +253,9 @@ Region Dc::pathToRegion()
         return Region();
     const QPainterPath area = devicePath();
     state_->path.clear();
-    return Region::FromPath(area);
+    // In the caller's device units, as a clip takes it.
+    const double r = state_->pixelRatio;
+    return Region::FromPath(r == 1 ? area : QTransform::fromScale(1 / r, 1 / r).map(area));
 }
 
 QPainterPath Dc::currentPath() const

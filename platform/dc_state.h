@@ -58,6 +58,7 @@ struct Dc::State {
     IntPoint viewportOrg;
     IntSize windowExt{1, 1};
     IntSize viewportExt{1, 1};
+    int32_t pixelRatio = 1;  // surface pixels a device unit
 
     bool hasClip = false;
     DeviceClip clip;  // device pixels

@@ -33,6 +33,8 @@ packages=(
   # fonts that stand for the Windows faces, and the platform and picture
   # format plugins (TIFF, TGA, WebP, ...)
   fonts-liberation fonts-dejavu-core qt6-qpa-plugins qt6-image-formats-plugins
+  # the Wayland platform, which Wayland desktops ask for (QT_QPA_PLATFORM)
+  qt6-wayland
   # update-mime-database and update-desktop-database, which the program
   # runs at its first start to make the desktop know its file types
   shared-mime-info desktop-file-utils

@@ -9,16 +9,21 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSettings>
+#include <QTest>
+#include <QToolBar>
 
 #include "app/card_app.h"
 #include "app/ch_frame_db.h"
+#include "app/clipboard_wnd.h"
 #include "app/child_frame.h"
 #include "app/main_status_bar.h"
 #include "app/splash_wnd.h"
 #include "app/tool_bar_db.h"
 #include "app/tool_bar_draw.h"
+#include "app/tool_bar_draw_tools.h"
 #include "carddoc/labels_doc_registry.h"
 #include "platform/command_data.h"
+#include "platform/compositor.h"
 #include "platform/menus.h"
 #include "records/command_ids.h"
 #include "records/menu_resources.h"
@@ -370,6 +375,7 @@ TEST_F(MainFrameTest, TheSplashTakesTheFirstKeyAndAboutShowsItLonger)
     frame->RouteCommand(kCmdShowSplashExtra);
     EXPECT_EQ(CSplashWnd::Instance()->Duration(), 10000);
 
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(CSplashWnd::Instance()));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     EXPECT_TRUE(QApplication::sendEvent(frame, &press));
     EXPECT_EQ(CSplashWnd::Instance(), nullptr);
@@ -379,6 +385,110 @@ TEST_F(MainFrameTest, TheSplashTakesTheFirstKeyAndAboutShowsItLonger)
     EXPECT_TRUE(CSplashWnd::ExtraText());
     CSplashWnd::HideSplashScreen();
     EXPECT_FALSE(CSplashWnd::ExtraText());
+}
+
+// A compositor that places the windows, for one test.
+struct PretendingCompositor {
+    PretendingCompositor() { PretendCompositorPlacesWindows(true); }
+    ~PretendingCompositor() { PretendCompositorPlacesWindows(false); }
+};
+
+// Counts the key presses and clicks that reach a window.
+class InputCount : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress;
+        return false;
+    }
+};
+
+// A splash the user cannot see takes nothing: not before it is on the
+// screen, nor where the compositor may have stacked the main window over
+// it, where only a click on the splash itself is the splash's.
+TEST_F(MainFrameTest, AnUnseenSplashLeavesTheFirstKeyAndClickToTheirWindow)
+{
+    Start({"/dde"});
+    InputCount reached;
+    frame->installEventFilter(&reached);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    frame->RouteCommand(kCmdAppAbout);
+    ASSERT_NE(CSplashWnd::Instance(), nullptr);
+    if (!CSplashWnd::Instance()->windowHandle()->isExposed()) {
+        QApplication::sendEvent(frame, &press);
+        EXPECT_EQ(reached.count, 1);
+        EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+        frame->RouteCommand(kCmdAppAbout);
+    }
+
+    const PretendingCompositor pretending;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(CSplashWnd::Instance()));
+    reached.count = 0;
+    QApplication::sendEvent(frame, &press);
+    EXPECT_EQ(reached.count, 1);
+    EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+
+    frame->RouteCommand(kCmdAppAbout);
+    CSplashWnd* splash = CSplashWnd::Instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    EXPECT_TRUE(QApplication::sendEvent(splash, &click));
+    EXPECT_EQ(CSplashWnd::Instance(), nullptr);
+}
+
+// Where a tool bar pulled out of the window could never be docked again,
+// none can be pulled out, and one a saved state left floating comes back
+// to its side, shown as it was.
+TEST_F(MainFrameTest, WhereBarsCannotBeDockedAgainNoneFloats)
+{
+    Start();
+    frame->ToolPalette()->setWindowFlags(Qt::Tool);
+    frame->ToolPalette()->show();
+    frame->DatabaseBar()->setWindowFlags(Qt::Tool);
+    frame->DatabaseBar()->hide();
+    frame->SaveWindowPlacement();
+    app->Documents().CloseAllDocuments();
+    app.reset();
+
+    {
+        const PretendingCompositor pretending;
+        Start();
+    }
+    for (QToolBar* bar : std::initializer_list<QToolBar*>{frame->DatabaseBar(), frame->TextBar(), frame->ToolPalette()}) {
+        EXPECT_FALSE(bar->isFloatable()) << bar->objectName().toStdString();
+        EXPECT_FALSE(bar->isFloating()) << bar->objectName().toStdString();
+    }
+    EXPECT_EQ(frame->toolBarArea(frame->ToolPalette()), Qt::LeftToolBarArea);
+    EXPECT_TRUE(frame->ToolPalette()->isVisibleTo(frame));
+    EXPECT_EQ(frame->toolBarArea(frame->DatabaseBar()), Qt::TopToolBarArea);
+    EXPECT_TRUE(frame->DatabaseBar()->isHidden());
+}
+
+// Where it cannot go to the bottom of the screen, the clipboard viewer goes
+// to the bottom of the main window, its full width, instead of wherever
+// the compositor would put it.
+TEST_F(MainFrameTest, WhereWindowsCannotBePlacedTheClipboardShowsAlongTheBottomOfTheMainWindow)
+{
+    const PretendingCompositor pretending;
+    Start();
+    frame->resize(800, 600);
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    CClipboardWnd* viewer = ClipboardWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(frame->QueryCommand(kCmdShowClipboard).checked);
+    EXPECT_EQ(viewer->window(), frame);
+    // The dock with its title is as tall as the viewer's window would be.
+    const QWidget* dock = viewer->parentWidget();
+    const QRect inFrame(dock->mapTo(frame, QPoint(0, 0)), dock->size());
+    EXPECT_GE(inFrame.width(), frame->centralWidget()->width());
+    EXPECT_NEAR(inFrame.height(), 100, 4);
+    EXPECT_GT(inFrame.top(), frame->centralWidget()->geometry().bottom());
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    EXPECT_FALSE(frame->QueryCommand(kCmdShowClipboard).checked);
+    EXPECT_FALSE(viewer->isVisible());
 }
 
 TEST_F(MainFrameTest, TheDatabaseWindowIsSizedToItsViews)

@@ -90,4 +90,36 @@ fi
 home=$work/home-b
 run "$home" "$prefix/share:/usr/share"
 [ ! -e "$home/.local/share/applications/tessaline.desktop" ] || fail "an installed program registered itself"
-echo "install layout, desktop entry, file types, icons and start-up: ok"
+
+# The uninstall takes back every installed file and the registration the
+# installed program made for the user who runs it, and the MIME database
+# and desktop entry cache forget the file types; what a person put among
+# the data, and a desktop entry of the user's own under our name, stay. A
+# second run finds nothing more to do.
+mkdir -p "$home/.local/share/applications"
+printf '[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n' >"$home/.local/share/applications/tessaline.desktop"
+uninstall() {
+  HOME=$1 XDG_DATA_HOME=$1/.local/share cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 \
+    || { cat "$work/uninstall.log"; fail "the uninstall failed"; }
+}
+uninstall "$work/home-a"
+uninstall "$home"
+while IFS= read -r f; do
+  [ ! -e "$f" ] || fail "$f is still installed"
+done <"$build/install_manifest.txt"
+[ -f "$prefix/share/tessaline/marker.txt" ] || fail "the uninstall removed a file it did not install"
+[ ! -e "$prefix/share/tessaline/Samples" ] || fail "the emptied data folders stay"
+a=$work/home-a/.local/share
+[ ! -e "$a/applications/tessaline.desktop" ] && [ ! -e "$a/mime/packages/tessaline.xml" ] \
+  && [ ! -e "$a/icons/hicolor/48x48/apps/tessaline.png" ] || fail "the user's registration stays"
+grep -q "Name=Mine" "$home/.local/share/applications/tessaline.desktop" || fail "the user's own entry was removed"
+if command -v update-mime-database >/dev/null; then
+  for db in "$prefix/share/mime" "$a/mime"; do
+    ! grep -qs 'tessaline' "$db/globs2" || fail "$db still knows the file types"
+  done
+  [ ! -e "$prefix/share/mime/application/x-tessaline-card.xml" ] || fail "the card type is still compiled"
+fi
+if command -v update-desktop-database >/dev/null; then
+  ! grep -qs 'tessaline' "$prefix/share/applications/mimeinfo.cache" || fail "the desktop entry cache names the program"
+fi
+echo "install layout, desktop entry, file types, icons, start-up and uninstall: ok"

@@ -75,6 +75,27 @@ TEST_F(CommandLineJourney, HelpPrintsTheUsageAndEnds)
     EXPECT_NE(output.find("Usage:"), std::string::npos);
 }
 
+// Over SSH or on a console: the windows say in one line what they need and
+// the program ends; a print, which shows none, is still made.
+TEST_F(CommandLineJourney, WithoutADisplayTheWindowsSayTheyNeedADesktopAndAPrintIsStillMade)
+{
+#ifndef TESSALINE_PROGRAM_PATH
+    GTEST_SKIP() << "the program is not built here";
+#endif
+    const std::string noDisplay = "QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY= WAYLAND_SOCKET= XDG_SESSION_TYPE=tty "
+                                  "XDG_RUNTIME_DIR=" + Quote(TempFile(""));
+    const std::string card = CopySample("Business Card.lqx");
+    std::string output, errors;
+    EXPECT_EQ(RunProgram(Quote(card), noDisplay, &output, &errors), 1);
+    EXPECT_EQ(errors, "tessaline: needs a desktop session (no DISPLAY or WAYLAND_DISPLAY is set)\n");
+    const std::string pdf = TempFile("sheet.pdf");
+    EXPECT_EQ(RunProgram("/p " + Quote(card), noDisplay + " " + kPrintToPdfVariable + "=" + Quote(pdf), &output,
+                         &errors),
+              0)
+        << errors;
+    EXPECT_EQ(ReadFileBytes(pdf).rfind("%PDF", 0), 0u);
+}
+
 TEST_F(CommandLineJourney, AFileThatIsNotThereIsNamedAndTheProgramStaysUp)
 {
     const std::string missing = TempFile("Lost Card.lqx");

@@ -32,12 +32,17 @@ foreach(line IN LISTS lines)
     if(thread_group GREATER -1)
       list(APPEND group_labels threads)
     endif()
+    # A group named for a screen's scale of 2 runs on one.
+    set(scale "")
+    if(group MATCHES "AtScaleTwo$")
+      set(scale ";QT_SCALE_FACTOR=2")
+    endif()
     add_test("${suite}/${group}" "${program}" "--gtest_filter=${group}.*")
     set_tests_properties("${suite}/${group}" PROPERTIES
       LABELS "${group_labels}"
       TIMEOUT ${group_timeout}
       # The supervisor's exit code when every test it ran was skipped.
       SKIP_RETURN_CODE 77
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALINE_TEST_TIMEOUT=${test_timeout}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALINE_TEST_TIMEOUT=${test_timeout}${scale}")
   endif()
 endforeach()
