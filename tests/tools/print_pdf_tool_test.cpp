@@ -23,6 +23,9 @@ namespace {
 
 const std::string kSample = std::string(TESSALINE_TEST_DATA_DIR) + "/../../data/Samples/Business Card.lqx";
 
+// The sample card's back is empty: a sheet prints its fronts alone, as the
+// Print dialog sends it, not a blank page after each (a card whose back
+// carries something prints both, below).
 TEST(PrintPdfTool, PrintsTheSampleCardWithAndWithoutADatabase)
 {
     TempDir dir;
@@ -32,12 +35,19 @@ TEST(PrintPdfTool, PrintsTheSampleCardWithAndWithoutADatabase)
     ASSERT_EQ(Shell(dir, "\"$T\" db new people.dqx && \"$T\" db fill people.dqx 25 --seed 3 >/dev/null"), 0);
 
     ASSERT_EQ(Shell(dir, "\"$T\" print-pdf card.lqx people.dqx out.pdf > said"), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("said")), "6 pages\n");
-    EXPECT_EQ(Shell(dir, "pdfinfo out.pdf | grep -q '^Pages: *6$'"), 0);
-    EXPECT_EQ(Shell(dir, "pdftotext -f 5 -l 5 out.pdf - | grep -q '@example.com'"), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "3 pages\n");
+    EXPECT_EQ(Shell(dir, "pdfinfo out.pdf | grep -q '^Pages: *3$'"), 0);
+    for (const char* page : {"1", "2", "3"})
+        EXPECT_EQ(Shell(dir, std::string("pdftotext -f ") + page + " -l " + page +
+                                 " out.pdf - | grep -q '@example.com'"),
+                  0)
+            << "page " << page;
+    ASSERT_EQ(Shell(dir, "\"$T\" print-ps card.lqx people.dqx out.ps > said"), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "3 pages\n");
+    EXPECT_EQ(Shell(dir, "test $(grep -c '^%%Page:' out.ps) -eq 3"), 0);
 
     ASSERT_EQ(Shell(dir, "\"$T\" print-pdf card.lqx one.pdf > said"), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("said")), "2 pages\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "1 pages\n");
 
     EXPECT_NE(Shell(dir, "\"$T\" print-pdf card.lqx 2>/dev/null"), 0);
     EXPECT_NE(Shell(dir, "\"$T\" print-pdf missing.lqx x.pdf 2>/dev/null"), 0);
@@ -98,9 +108,9 @@ TEST(PrintPdfTool, APrintOnlyReadsItsDatabaseAndFailsWhenItCannotSelect)
     // even where the user may not write.
     ASSERT_EQ(Shell(dir, "chmod 444 shelf/people.dqx && chmod 555 shelf"), 0);
     ASSERT_EQ(Shell(dir, "\"$T\" print-ps card.lqx shelf/people.dqx out.ps > said"), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("said")), "6 pages\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "3 pages\n");
     ASSERT_EQ(Shell(dir, "\"$T\" print-pdf card.lqx shelf/people.dqx out.pdf > said"), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("said")), "6 pages\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "3 pages\n");
     EXPECT_EQ(ReadFileBytes(dir.file("shelf/people.dqx")), before);
     EXPECT_EQ(Shell(dir, "test \"$(date -r shelf/people.dqx +%Y)\" = 2020"), 0);
     EXPECT_EQ(Shell(dir, "test \"$(ls shelf)\" = people.dqx"), 0);
