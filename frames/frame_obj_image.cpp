@@ -1046,6 +1046,8 @@ bool FrameObjImage::DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool trans
 {
     Handle bits = metafile_ ? metafile_ : LoadPreviewBits();
     if (!bits)
+        bits = ReadLinkedMetafile();
+    if (!bits)
         return false;
     bool drawn = false;
     const int16_t total = TotalAngle();
@@ -1080,6 +1082,17 @@ bool FrameObjImage::DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool trans
     if (bits != metafile_)
         HandleFree(bits);
     return drawn;
+}
+
+Handle FrameObjImage::ReadLinkedMetafile()
+{
+    PathRecord path{};
+    if (!a_.fromFile || LocateFile(&path, false) != 0 || FileIsDeviceOrPipe(&path))
+        return nullptr;
+    Handle bits = ImageLoadMetafileBits(path);
+    if (bits)
+        StorePreviewBytes(HandleData(bits), HandleGetSize(bits));
+    return bits;
 }
 
 std::string FrameObjImage::PictureName() const

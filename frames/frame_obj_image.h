@@ -220,6 +220,10 @@ protected:
     // Kind 5 on a printer: the metafile played or rendered at the device's
     // size; false when neither worked.
     bool DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool transparent);
+    // The bits of a metafile kept only as a link to its file, read from
+    // the file and kept in the swap file for the cards after this one;
+    // null when the file cannot be read.
+    Handle ReadLinkedMetafile();
     // An EPS file sent to the printer's PostScript escape, into the
     // picture's corners; false when it was not (the preview is printed
     // instead).

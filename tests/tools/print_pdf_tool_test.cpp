@@ -579,6 +579,30 @@ TEST(PrintPdfTool, AnEpsReplacedByItsStandInIsLeftOutOfThePostScriptJob)
     }
 }
 
+// A metafile kept as a link to its file (an enhanced one and a Windows one)
+// prints as the shapes it draws, in a PDF and in PostScript: no picture of
+// it in pixels, which would show their steps on paper.
+TEST(PrintPdfTool, ALinkedMetafilePrintsAsShapesNotAsPixels)
+{
+    TempDir dir;
+    if (Shell(dir, "command -v pdfimages >/dev/null && command -v qpdf >/dev/null") != 0)
+        SKIP_FOR_MISSING_TOOL() << "pdfimages (poppler-utils) and qpdf are needed";
+    const std::string corpus = std::string(TESSALINE_TEST_DATA_DIR) + "/../fuzz/corpus/";
+    for (const std::string file : {"emf/shapes.emf", "wmf/polys.wmf"}) {
+        SCOPED_TRACE(file);
+        WriteFileBytes(dir.file("picture" + file.substr(file.size() - 4)), ReadFileBytes(corpus + file));
+        const std::string picture = "\"$PWD/picture" + file.substr(file.size() - 4) + "\"";
+        ASSERT_EQ(Shell(dir, "\"$T\" card new-picture card.lqx " + picture + " >/dev/null 2>&1"), 0);
+        ASSERT_EQ(Shell(dir, "\"$T\" print-pdf card.lqx out.pdf >/dev/null && \"$T\" print-ps card.lqx out.ps >/dev/null"),
+                  0);
+        EXPECT_EQ(Shell(dir, "test $(pdfimages -list out.pdf | awk 'NR > 2' | wc -l) -eq 0"), 0);
+        // Its shapes are the page's only curves and polygons: the
+        // label's text is text.
+        EXPECT_EQ(Shell(dir, "test $(qpdf --qdf --object-streams=disable out.pdf - | grep -c ' [cl]$') -gt 0"), 0);
+        EXPECT_EQ(Shell(dir, "grep -q 'image' out.ps"), 1);
+    }
+}
+
 // A card whose metafile holds a path of more points than a picture may
 // keep: every card of the job gets its stand-in, the job names the file
 // and why once, and the PDF is written (as for an EPS that never ends).
