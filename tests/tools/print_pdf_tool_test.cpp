@@ -579,6 +579,38 @@ TEST(PrintPdfTool, AnEpsReplacedByItsStandInIsLeftOutOfThePostScriptJob)
     }
 }
 
+// A photograph whose white corner is drawn clear (its frame has no
+// background) keeps its JPEG data in PostScript, with a mask of one bit
+// for the corner: the corner leaves the page as it is, the rest covers it.
+TEST(PrintPdfTool, APhotographsClearCornerStaysClearInPostScript)
+{
+    TempDir dir;
+    if (Shell(dir, "command -v gs >/dev/null && command -v convert >/dev/null") != 0)
+        SKIP_FOR_MISSING_TOOL() << "gs (Ghostscript) and convert (ImageMagick) are needed";
+    ASSERT_EQ(Shell(dir, "convert -size 800x600 gradient:red-blue -fill white -draw 'rectangle 600,0 800,120' "
+                         "photo.jpg && \"$T\" card new-picture label.lqx \"$PWD/photo.jpg\" >/dev/null 2>&1 && "
+                         "\"$T\" print-ps label.lqx label.ps >/dev/null && "
+                         "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pngalpha -r72 -dFirstPage=1 -dLastPage=1 "
+                         "-sOutputFile=page.png label.ps"),
+              0);
+    const std::string job = ReadFileBytes(dir.file("label.ps"));
+    EXPECT_NE(job.find("/DCTDecode"), std::string::npos);
+    EXPECT_NE(job.find("/ImageType 3"), std::string::npos);
+    const QImage page(QString::fromStdString(dir.file("page.png")));
+    ASSERT_FALSE(page.isNull());
+    // The photograph's top-left corner (red), then places in it, in
+    // points: it is fitted to its frame of 144 x 96.
+    QPoint corner(-1, -1);
+    for (int y = 0; y < page.height() && corner.x() < 0; ++y)
+        for (int x = 0; x < page.width() && corner.x() < 0; ++x)
+            if (qAlpha(page.pixel(x, y)) == 255 && qRed(page.pixel(x, y)) > 200 && qBlue(page.pixel(x, y)) < 80)
+                corner = QPoint(x, y);
+    ASSERT_GE(corner.x(), 0) << "no photograph on the page";
+    EXPECT_EQ(qAlpha(page.pixel(corner + QPoint(130, 8))), 0) << "the white corner covers the page";
+    EXPECT_EQ(qAlpha(page.pixel(corner + QPoint(40, 60))), 255);
+    EXPECT_EQ(qAlpha(page.pixel(corner + QPoint(130, 60))), 255);
+}
+
 // A metafile kept as a link to its file (an enhanced one and a Windows one)
 // prints as the shapes it draws, in a PDF and in PostScript: no picture of
 // it in pixels, which would show their steps on paper.
