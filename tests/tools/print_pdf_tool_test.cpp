@@ -633,6 +633,12 @@ TEST(PrintPdfTool, ALinkedMetafilePrintsAsShapesNotAsPixels)
         EXPECT_EQ(Shell(dir, "test $(qpdf --qdf --object-streams=disable out.pdf - | grep -c ' [cl]$') -gt 0"), 0);
         EXPECT_EQ(Shell(dir, "grep -q 'image' out.ps"), 1);
     }
+    // Its file gone, the job says so once and prints the rest.
+    ASSERT_EQ(Shell(dir, "rm picture.wmf && \"$T\" print-pdf card.lqx out.pdf > said 2> told"), 0);
+    const std::string told = ReadFileBytes(dir.file("told"));
+    EXPECT_NE(told.find("could not be drawn"), std::string::npos) << told;
+    EXPECT_EQ(told.find("picture.wmf", told.find("picture.wmf") + 1), std::string::npos) << told;
+    EXPECT_EQ(told.find("not found"), std::string::npos) << told;
 }
 
 // A card whose metafile holds a path of more points than a picture may
