@@ -48,6 +48,7 @@
 #include "platform/printer_paper.h"
 #include "printqueue/cups_queue.h"
 #include "records/label_stock.h"
+#include "records/print_job_side.h"
 
 namespace {
 
@@ -172,6 +173,18 @@ LentPrintView::~LentPrintView()
 {
     if (document_)
         document_->SetView(nullptr);
+}
+
+void SettleSideOfUntoldJob(CLabelsDoc* document, PrintJobRecord* job)
+{
+    if (job->side != kPrintSideNotAsked)
+        return;
+    bool bothSides = GetI32LE(job->layout + kLabelTypeSidesOffset) >= 2 && document->GetPageCount() >= 2;
+    if (uint32_t back = 0; bothSides && document->Pages()->HandleOfNumber(
+                                            int16_t(document->PageGeometry().firstPage + 1), &back) >= 0)
+        bothSides = document->Frames()->PageHasFrames(back);
+    if (!bothSides)
+        SettleJobSide(job);
 }
 
 PrintDialogRunner SetPrintDialogRunner(PrintDialogRunner runner)

@@ -55,6 +55,14 @@ enum : int32_t {
     kPrintPageMissing = 1116,
 };
 
+// A job no dialog asked (a print from a script) prints both sides of a
+// two-sided card whose back carries something, each sheet's back after
+// its front; any other card prints the side the Print dialog opens with,
+// so that an empty back is no blank page after every sheet. A back the
+// file lacks is left to the check for missing pages. The job's layout is
+// the card's.
+void SettleSideOfUntoldJob(CLabelsDoc* document, PrintJobRecord* job);
+
 // Why the label layout places no card on its sheet, or empty when it
 // places some: the label dialogs make 1 to 100 columns and rows.
 std::string NoCardOnSheetText(const uint8_t* layout);

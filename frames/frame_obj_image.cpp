@@ -911,7 +911,7 @@ void FrameObjImage::ToggleSaved()
 
 // ---- drawing ----
 
-void FrameObjImage::DrawRaster(Dc* dc, const IntRect& rect, DibHandle image, DibHandle mask, bool postScript)
+void FrameObjImage::DrawRaster(Dc* dc, const IntRect& rect, DibHandle image, DibHandle mask)
 {
     if (!outputShift_) {
         if (!mask || rop_ == DSXN)
@@ -923,7 +923,10 @@ void FrameObjImage::DrawRaster(Dc* dc, const IntRect& rect, DibHandle image, Dib
     // A picture of a file that keeps every pixel keeps them on paper; a
     // photograph's JPEG may be compressed as JPEG again.
     dc->setPicturesLossless(!FromJpegFile());
-    if (!mask || postScript) {
+    // A PostScript printer, too, leaves the page as it is where the mask
+    // is white: a picture's clear parts show what lies beneath them, as
+    // on the screen and in a PDF.
+    if (!mask) {
         if (!mask && a_.kind != kImageKindMetafile)
             dc->fillRect(IntRect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, Brush::Solid(kWhite));
         IntRect device = rect;
@@ -1033,15 +1036,17 @@ bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const Corner
     dc->setPictureKey(bits->bits, turned->pictureKey, maskBits ? maskBits->bits : nullptr,
                       maskBits ? turned->maskKey : 0);
     dc->setSoftMasks(graded);
-    DrawRaster(dc, rect, turned->picture, turned->mask, postScript);
+    DrawRaster(dc, rect, turned->picture, turned->mask);
     dc->setSoftMasks(false);
     dc->setPictureKey(nullptr, 0);
     return true;
 }
 
-bool FrameObjImage::DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool transparent, bool postScript)
+bool FrameObjImage::DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool transparent)
 {
     Handle bits = metafile_ ? metafile_ : LoadPreviewBits();
+    if (!bits)
+        bits = ReadLinkedMetafile();
     if (!bits)
         return false;
     bool drawn = false;
@@ -1057,7 +1062,7 @@ bool FrameObjImage::DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool trans
         if (played == 2) {
             DibHandleOwner standIn(ImageMetafileStandIn(bits, dc, kMetafilePreviewSide, name));
             if (standIn.get()) {
-                DrawRaster(dc, rect, standIn.get(), nullptr, postScript);
+                DrawRaster(dc, rect, standIn.get(), nullptr);
                 drawn = true;
             }
         }
@@ -1070,13 +1075,24 @@ bool FrameObjImage::DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool trans
         if (image && DibHandleSdkTransform(image.get(), by, 0xFEFFFF) == 0) {
             DibHandleOwner mask;
             const bool masked = transparent && mask && DibHandleMakeMask(image.get(), mask.get(), 0xFEFFFF) == 0;
-            DrawRaster(dc, rect, image.get(), masked ? mask.get() : nullptr, postScript);
+            DrawRaster(dc, rect, image.get(), masked ? mask.get() : nullptr);
             drawn = true;
         }
     }
     if (bits != metafile_)
         HandleFree(bits);
     return drawn;
+}
+
+Handle FrameObjImage::ReadLinkedMetafile()
+{
+    PathRecord path{};
+    if (!a_.fromFile || LocateFile(&path, false) != 0 || FileIsDeviceOrPipe(&path))
+        return nullptr;
+    Handle bits = ImageLoadMetafileBits(path);
+    if (bits)
+        StorePreviewBytes(HandleData(bits), HandleGetSize(bits));
+    return bits;
 }
 
 std::string FrameObjImage::PictureName() const
@@ -1210,8 +1226,7 @@ bool FrameObjImage::DrawEpsRendered(Dc* dc, const IntRect& rect, const CornerQua
     const bool masked = transparent && mask && DibHandleMakeMask(page.get(), mask.get(), kWhite) == 0;
     IntPoint back[2] = {{area.left, area.top}, {area.right, area.bottom}};
     dc->dpToLp(back, 2);
-    DrawRaster(dc, IntRect{back[0].x, back[0].y, back[1].x, back[1].y}, page.get(), masked ? mask.get() : nullptr,
-               false);
+    DrawRaster(dc, IntRect{back[0].x, back[0].y, back[1].x, back[1].y}, page.get(), masked ? mask.get() : nullptr);
     return true;
 }
 
@@ -1314,7 +1329,7 @@ void FrameObjImage::DrawContent(Dc* dc)
     else if (a_.kind == kImageKindEps && outputShift_)
         done = DrawEpsRendered(dc, rect, corners, !background && !ghost_);
     if (!done && a_.kind == kImageKindMetafile && outputShift_)
-        done = DrawMetafileForPrint(dc, rect, !background, postScript);
+        done = DrawMetafileForPrint(dc, rect, !background);
     // The screen's turned picture has a pixel a point; a view that shows
     // more gets one turned at its own pixels rather than that one in
     // blocks, while 100% and less keep it.
@@ -1335,7 +1350,7 @@ void FrameObjImage::DrawContent(Dc* dc)
             dc->setPictureKey(current->bits, currentRotated_ ? rotatedKey_ : decodedKey_,
                               softBits ? softBits->bits : nullptr, soft ? soft->key : 0);
         dc->setSoftMasks(soft != nullptr);
-        DrawRaster(dc, rect, CurrentImage(), soft ? soft->mask : mask, postScript);
+        DrawRaster(dc, rect, CurrentImage(), soft ? soft->mask : mask);
         dc->setSoftMasks(false);
         if (current)
             dc->setPictureKey(nullptr, 0);

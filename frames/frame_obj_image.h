@@ -199,7 +199,7 @@ protected:
     Handle LoadPreviewBits() const;
     void FreeRotatedStore();
     // The picture drawn into rect (view units) as the draw step chooses.
-    void DrawRaster(Dc* dc, const IntRect& rect, DibHandle image, DibHandle mask, bool postScript);
+    void DrawRaster(Dc* dc, const IntRect& rect, DibHandle image, DibHandle mask);
     // The graded mask the picture as read prints through on dc in place of
     // its mask of one bit; null where there is none (see
     // PictureSoftMasks).
@@ -219,7 +219,11 @@ protected:
     bool ViewEnlarged() const;
     // Kind 5 on a printer: the metafile played or rendered at the device's
     // size; false when neither worked.
-    bool DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool transparent, bool postScript);
+    bool DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool transparent);
+    // The bits of a metafile kept only as a link to its file, read from
+    // the file and kept in the swap file for the cards after this one;
+    // null when the file cannot be read.
+    Handle ReadLinkedMetafile();
     // An EPS file sent to the printer's PostScript escape, into the
     // picture's corners; false when it was not (the preview is printed
     // instead).

@@ -382,6 +382,16 @@ int32_t FrameStore::RebuildPageLists()
     return loaded;
 }
 
+bool FrameStore::PageHasFrames(uint32_t page) const
+{
+    for (int32_t i = 0; i < count_; ++i) {
+        const uint8_t* r = RecordPtr(i);
+        if (FrameResidence(r) == kResidencePage && FramePage(r) == page)
+            return true;
+    }
+    return false;
+}
+
 int32_t FrameStore::UnloadPageFrames()
 {
     int32_t sum = 0;

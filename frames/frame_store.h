@@ -74,6 +74,8 @@ public:
     void SetFramePage(FrameObj* frame, uint32_t page, uint8_t residence);
     bool DeleteFrame(FrameObj* frame);
     int32_t RebuildPageLists();
+    // Whether any frame stands on the page with the handle.
+    bool PageHasFrames(uint32_t page) const;
     int32_t UnloadPageFrames();
     void SetNeedsReflow(uint16_t id);
     void ReplaceStoryId(int16_t oldId, int16_t newId);

@@ -431,8 +431,14 @@ private:
         bool drawn = false;
         bool transparent = false;
         uint32_t key = 0;  // the colour left out when transparent
+        // A photograph's clear pixels, one bit each (1: drawn), Flate
+        // data; its JPEG data cannot keep a colour for them.
+        std::string mask;
+        bool masked = false;
     };
     PictureData pictureData(const QImage& picture) const;
+    // A photograph with clear pixels: JPEG data and a mask of one bit.
+    PictureData photographWithMask(const QImage& picture) const;
     bool defineInSetup(PictureData* data);
 
     PostScriptJobSettings settings_;
@@ -799,17 +805,34 @@ bool PostScriptDevice::writeImage(const QRectF& dest, const QImage& picture)
     PsAppendNumber(&op, dest.width(), 2);
     op += ' ';
     PsAppendNumber(&op, dest.height(), 2);
-    op += " scale /DeviceRGB setcolorspace\n<< /ImageType " + std::string(data.transparent ? "4" : "1") +
-             " /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
-             " /BitsPerComponent 8 /Decode [0 1 0 1 0 1] /ImageMatrix [" + std::to_string(w) + " 0 0 " +
-             std::to_string(h) + " 0 0]";
-    if (data.transparent)
+    op += " scale /DeviceRGB setcolorspace\n";
+    const std::string size = " /Width " + std::to_string(w) + " /Height " + std::to_string(h);
+    const std::string matrix = " /ImageMatrix [" + std::to_string(w) + " 0 0 " + std::to_string(h) + " 0 0]";
+    // A photograph's mask is read whole before its picture: it is kept
+    // in the job's setup, or here for a picture drawn once.
+    const bool masked = data.masked;
+    if (masked) {
+        if (inlineData) {
+            op += "/TsMask currentfile /ASCII85Decode filter /ReusableStreamDecode filter\n";
+            PsAppendAscii85(&op, made.mask);
+            op += "def\n";
+        }
+        op += "<< /ImageType 3 /InterleaveType 3 /MaskDict << /ImageType 1" + size +
+              " /BitsPerComponent 1 /Decode [1 0]" + matrix + " /DataSource " +
+              (inlineData ? std::string("TsMask") : data.name + "M") + " dup 0 setfileposition /FlateDecode filter >>\n" +
+              "/DataDict << /ImageType 1";
+    } else {
+        op += "<< /ImageType " + std::string(data.transparent ? "4" : "1");
+    }
+    op += size + " /BitsPerComponent 8 /Decode [0 1 0 1 0 1]" + matrix;
+    if (data.transparent && !masked)
         op += " /MaskColor [" + std::to_string((data.key >> 16) & 0xFF) + ' ' +
                  std::to_string((data.key >> 8) & 0xFF) + ' ' + std::to_string(data.key & 0xFF) + "]";
+    const std::string close = masked ? " >> >> image" : " >> image";
     if (!inlineData) {
-        op += " /DataSource " + data.name + " dup 0 setfileposition " + data.filter + " filter >> image Q\n";
+        op += " /DataSource " + data.name + " dup 0 setfileposition " + data.filter + " filter" + close + " Q\n";
     } else {
-        op += "\n/DataSource currentfile /ASCII85Decode filter " + std::string(data.filter) + " filter >> image\n";
+        op += "\n/DataSource currentfile /ASCII85Decode filter " + std::string(data.filter) + " filter" + close + "\n";
         PsAppendAscii85(&op, data.packed);
         op += " Q\n";
         // Kept a while, for the picture's next use.
@@ -847,7 +870,9 @@ PostScriptDevice::PictureData PostScriptDevice::pictureData(const QImage& pictur
     // A photograph that covers its place goes as JPEG data, as it does in
     // a PDF file; a small picture keeps its pixels, whose JPEG data
     // would be larger.
-    if (!data.transparent && !lossless_ && size_t(w) * size_t(h) >= kLeastJpegPixels) {
+    if (!lossless_ && size_t(w) * size_t(h) >= kLeastJpegPixels) {
+        if (data.transparent)
+            return photographWithMask(picture);
         data.packed = PsJpegBytes(picture);
         if (!data.packed.empty()) {
             data.filter = "/DCTDecode";
@@ -884,6 +909,40 @@ PostScriptDevice::PictureData PostScriptDevice::pictureData(const QImage& pictur
     return data;
 }
 
+PostScriptDevice::PictureData PostScriptDevice::photographWithMask(const QImage& picture) const
+{
+    const int w = picture.width(), h = picture.height();
+    PictureData data;
+    // The clear pixels white in the JPEG data, as an opaque picture's
+    // are, so that no dark fringe bleeds into the drawn ones.
+    QImage rgb(w, h, QImage::Format_RGB32);
+    const size_t stride = (size_t(w) + 7) / 8;
+    std::string bits(stride * size_t(h), '\0');
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
+        auto* out = reinterpret_cast<uint32_t*>(rgb.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const bool drawn = line[x] >> 24 != 0;
+            out[x] = drawn ? line[x] | 0xFF000000u : 0xFFFFFFFFu;
+            if (drawn) {
+                bits[size_t(y) * stride + size_t(x / 8)] |= char(0x80 >> (x % 8));
+                data.drawn = true;
+            }
+        }
+    }
+    if (!data.drawn)
+        return data;
+    data.packed = PsJpegBytes(rgb);
+    if (data.packed.empty()) {
+        data.drawn = false;
+        return data;
+    }
+    data.filter = "/DCTDecode";
+    data.mask = PsFlate(bits);
+    data.masked = true;
+    return data;
+}
+
 bool PostScriptDevice::defineInSetup(PictureData* data)
 {
     data->name = "TsI" + std::to_string(images_.size() + 1);
@@ -894,6 +953,12 @@ bool PostScriptDevice::defineInSetup(PictureData* data)
     std::string text = "/" + data->name + " currentfile /ASCII85Decode filter /ReusableStreamDecode filter\n";
     PsAppendAscii85(&text, data->packed);
     text += "def\n";
+    if (!data->mask.empty()) {
+        text += "/" + data->name + "M currentfile /ASCII85Decode filter /ReusableStreamDecode filter\n";
+        PsAppendAscii85(&text, data->mask);
+        text += "def\n";
+        data->mask.clear();
+    }
     data->packed.clear();
     if (!setup_) {
         setup_ = std::make_unique<QTemporaryFile>();

@@ -274,7 +274,7 @@ TEST_F(CommandLineJourney, APrintIsWholeAndSilentOrFailsSayingWhatIsMissing)
     WriteFileBytes(effects, bytes);
     const std::string mended = TempFile("mended.pdf");
     const std::string said = Tool("print-pdf " + Quote(effects) + " " + Quote(mended));
-    EXPECT_EQ(said, "2 pages\n");
+    EXPECT_EQ(said, "1 pages\n");
     EXPECT_EQ(ReadFileBytes(mended).size(), ReadFileBytes(whole).size());
 
     // The card's back numbered as a page it doesn't have.

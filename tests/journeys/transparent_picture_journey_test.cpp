@@ -1,7 +1,7 @@
 // A PNG with transparent parts placed over the sample card's logo through
 // File > Import Graphics...: where the picture is clear, the logo shows, on
-// the screen at once, in the printed PDF and in an exported picture,
-// without the user changing anything.
+// the screen at once, in the printed PDF and PostScript and in an exported
+// picture, without the user changing anything.
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
@@ -20,13 +20,18 @@ QColor At(const QImage& image, const QPoint& p) { return QColor(image.pixel(p));
 bool IsRed(const QColor& c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; }
 bool IsDark(const QColor& c) { return c.lightness() < 100; }
 
-// The page of a PDF at 72 dots an inch (a pixel a point); null without
-// pdftoppm.
-QImage PdfPage(const std::string& pdf, const std::string& prefix)
+// The first page of a PDF (pdftoppm) or PostScript file (Ghostscript) at
+// 72 dots an inch, a pixel a point; null without the program.
+QImage PrintedPage(const std::string& file, const std::string& prefix, bool postScript)
 {
     QProcess process;
-    process.start("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-singlefile", "-png",
-                               QString::fromStdString(pdf), QString::fromStdString(prefix)});
+    if (postScript)
+        process.start("gs", {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72", "-dFirstPage=1",
+                             "-dLastPage=1", QString::fromStdString("-sOutputFile=" + prefix + ".png"),
+                             QString::fromStdString(file)});
+    else
+        process.start("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-singlefile", "-png",
+                                   QString::fromStdString(file), QString::fromStdString(prefix)});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     return QImage(QString::fromStdString(prefix + ".png"));
@@ -63,27 +68,31 @@ TEST_F(TransparentPictureJourney, ClearPixelsShowWhatIsBeneathOnScreenInPrintAnd
     // And the white page beside the disc, inside the frame's corner.
     EXPECT_GT(At(view, at(51, 17)).lightness(), 240) << At(view, at(51, 17)).name().toStdString();
 
-    // Printed: the same three places on the PDF's page.
-    const std::string pdf = TempFile("card.pdf");
-    OnNextDialog(PrintToPdfFile(pdf));
-    ASSERT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
-    Settle();
-    const QImage page = PdfPage(pdf, TempFile("page"));
-    if (page.isNull()) {
-        SKIP_FOR_MISSING_TOOL() << "pdftoppm (poppler-utils) is not installed";
+    // Printed: the same three places on the page, in a PDF file and in
+    // PostScript, which takes the picture's mask as well.
+    for (const bool postScript : {false, true}) {
+        SCOPED_TRACE(postScript ? "PostScript" : "PDF");
+        const std::string printedFile = TempFile(postScript ? "card.ps" : "card.pdf");
+        OnNextDialog(postScript ? PrintToPostScriptFile(printedFile) : PrintToPdfFile(printedFile));
+        ASSERT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
+        Settle();
+        const QImage page = PrintedPage(printedFile, TempFile(postScript ? "ps-page" : "pdf-page"), postScript);
+        if (page.isNull()) {
+            SKIP_FOR_MISSING_TOOL() << "pdftoppm (poppler-utils) and gs (ghostscript) are needed";
+        }
+        // The first card of the sheet: its red half's top-left corner is
+        // the picture's, at (14, 14) on the card.
+        QPoint red(-1, -1);
+        for (int y = 0; y < page.height() && red.x() < 0; ++y)
+            for (int x = 0; x < page.width() && red.x() < 0; ++x)
+                if (IsRed(At(page, QPoint(x, y))))
+                    red = QPoint(x, y);
+        ASSERT_GE(red.x(), 0) << "no red on the printed page";
+        auto printed = [&](int x, int y) { return At(page, red + QPoint(x - 14, y - 14)); };
+        EXPECT_TRUE(IsRed(printed(24, 34))) << printed(24, 34).name().toStdString();
+        EXPECT_TRUE(IsDark(printed(44, 34))) << "the clear half prints as " << printed(44, 34).name().toStdString();
+        EXPECT_GT(printed(51, 17).lightness(), 230) << printed(51, 17).name().toStdString();
     }
-    // The first card of the sheet: its red half's top-left corner is the
-    // picture's, at (14, 14) on the card.
-    QPoint red(-1, -1);
-    for (int y = 0; y < page.height() && red.x() < 0; ++y)
-        for (int x = 0; x < page.width() && red.x() < 0; ++x)
-            if (IsRed(At(page, QPoint(x, y))))
-                red = QPoint(x, y);
-    ASSERT_GE(red.x(), 0) << "no red on the printed page";
-    auto printed = [&](int x, int y) { return At(page, red + QPoint(x - 14, y - 14)); };
-    EXPECT_TRUE(IsRed(printed(24, 34))) << printed(24, 34).name().toStdString();
-    EXPECT_TRUE(IsDark(printed(44, 34))) << "the clear half prints as " << printed(44, 34).name().toStdString();
-    EXPECT_GT(printed(51, 17).lightness(), 230) << printed(51, 17).name().toStdString();
 
     // Exported as a bitmap (a point a pixel, the card alone).
     OnNextDialog([&](QWidget* dialog) {

@@ -24,6 +24,9 @@ namespace {
 
 const std::string kSample = std::string(TESSALINE_TEST_DATA_DIR) + "/../../data/Samples/Business Card.lqx";
 
+// The sample card's back is empty: a sheet prints its fronts alone, as the
+// Print dialog sends it, not a blank page after each (a card whose back
+// carries something prints both, below).
 TEST(PrintPdfTool, PrintsTheSampleCardWithAndWithoutADatabase)
 {
     TempDir dir;
@@ -33,12 +36,19 @@ TEST(PrintPdfTool, PrintsTheSampleCardWithAndWithoutADatabase)
     ASSERT_EQ(Shell(dir, "\"$T\" db new people.dqx && \"$T\" db fill people.dqx 25 --seed 3 >/dev/null"), 0);
 
     ASSERT_EQ(Shell(dir, "\"$T\" print-pdf card.lqx people.dqx out.pdf > said"), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("said")), "6 pages\n");
-    EXPECT_EQ(Shell(dir, "pdfinfo out.pdf | grep -q '^Pages: *6$'"), 0);
-    EXPECT_EQ(Shell(dir, "pdftotext -f 5 -l 5 out.pdf - | grep -q '@example.com'"), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "3 pages\n");
+    EXPECT_EQ(Shell(dir, "pdfinfo out.pdf | grep -q '^Pages: *3$'"), 0);
+    for (const char* page : {"1", "2", "3"})
+        EXPECT_EQ(Shell(dir, std::string("pdftotext -f ") + page + " -l " + page +
+                                 " out.pdf - | grep -q '@example.com'"),
+                  0)
+            << "page " << page;
+    ASSERT_EQ(Shell(dir, "\"$T\" print-ps card.lqx people.dqx out.ps > said"), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "3 pages\n");
+    EXPECT_EQ(Shell(dir, "test $(grep -c '^%%Page:' out.ps) -eq 3"), 0);
 
     ASSERT_EQ(Shell(dir, "\"$T\" print-pdf card.lqx one.pdf > said"), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("said")), "2 pages\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "1 pages\n");
 
     EXPECT_NE(Shell(dir, "\"$T\" print-pdf card.lqx 2>/dev/null"), 0);
     EXPECT_NE(Shell(dir, "\"$T\" print-pdf missing.lqx x.pdf 2>/dev/null"), 0);
@@ -99,9 +109,9 @@ TEST(PrintPdfTool, APrintOnlyReadsItsDatabaseAndFailsWhenItCannotSelect)
     // even where the user may not write.
     ASSERT_EQ(Shell(dir, "chmod 444 shelf/people.dqx && chmod 555 shelf"), 0);
     ASSERT_EQ(Shell(dir, "\"$T\" print-ps card.lqx shelf/people.dqx out.ps > said"), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("said")), "6 pages\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "3 pages\n");
     ASSERT_EQ(Shell(dir, "\"$T\" print-pdf card.lqx shelf/people.dqx out.pdf > said"), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("said")), "6 pages\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "3 pages\n");
     EXPECT_EQ(ReadFileBytes(dir.file("shelf/people.dqx")), before);
     EXPECT_EQ(Shell(dir, "test \"$(date -r shelf/people.dqx +%Y)\" = 2020"), 0);
     EXPECT_EQ(Shell(dir, "test \"$(ls shelf)\" = people.dqx"), 0);
@@ -568,6 +578,68 @@ TEST(PrintPdfTool, AnEpsReplacedByItsStandInIsLeftOutOfThePostScriptJob)
         EXPECT_EQ(Shell(dir, "timeout 60 gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage " + name + ".ps"), 0)
             << name;
     }
+}
+
+// A photograph whose white corner is drawn clear (its frame has no
+// background) keeps its JPEG data in PostScript, with a mask of one bit
+// for the corner: the corner leaves the page as it is, the rest covers it.
+TEST(PrintPdfTool, APhotographsClearCornerStaysClearInPostScript)
+{
+    TempDir dir;
+    if (Shell(dir, "command -v gs >/dev/null && command -v convert >/dev/null") != 0)
+        SKIP_FOR_MISSING_TOOL() << "gs (Ghostscript) and convert (ImageMagick) are needed";
+    ASSERT_EQ(Shell(dir, "convert -size 800x600 gradient:red-blue -fill white -draw 'rectangle 600,0 800,120' "
+                         "photo.jpg && \"$T\" card new-picture label.lqx \"$PWD/photo.jpg\" >/dev/null 2>&1 && "
+                         "\"$T\" print-ps label.lqx label.ps >/dev/null && "
+                         "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pngalpha -r72 -dFirstPage=1 -dLastPage=1 "
+                         "-sOutputFile=page.png label.ps"),
+              0);
+    const std::string job = ReadFileBytes(dir.file("label.ps"));
+    EXPECT_NE(job.find("/DCTDecode"), std::string::npos);
+    EXPECT_NE(job.find("/ImageType 3"), std::string::npos);
+    const QImage page(QString::fromStdString(dir.file("page.png")));
+    ASSERT_FALSE(page.isNull());
+    // The photograph's top-left corner (red), then places in it, in
+    // points: it is fitted to its frame of 144 x 96.
+    QPoint corner(-1, -1);
+    for (int y = 0; y < page.height() && corner.x() < 0; ++y)
+        for (int x = 0; x < page.width() && corner.x() < 0; ++x)
+            if (qAlpha(page.pixel(x, y)) == 255 && qRed(page.pixel(x, y)) > 200 && qBlue(page.pixel(x, y)) < 80)
+                corner = QPoint(x, y);
+    ASSERT_GE(corner.x(), 0) << "no photograph on the page";
+    EXPECT_EQ(qAlpha(page.pixel(corner + QPoint(130, 8))), 0) << "the white corner covers the page";
+    EXPECT_EQ(qAlpha(page.pixel(corner + QPoint(40, 60))), 255);
+    EXPECT_EQ(qAlpha(page.pixel(corner + QPoint(130, 60))), 255);
+}
+
+// A metafile kept as a link to its file (an enhanced one and a Windows one)
+// prints as the shapes it draws, in a PDF and in PostScript: no picture of
+// it in pixels, which would show their steps on paper.
+TEST(PrintPdfTool, ALinkedMetafilePrintsAsShapesNotAsPixels)
+{
+    TempDir dir;
+    if (Shell(dir, "command -v pdfimages >/dev/null && command -v qpdf >/dev/null") != 0)
+        SKIP_FOR_MISSING_TOOL() << "pdfimages (poppler-utils) and qpdf are needed";
+    const std::string corpus = std::string(TESSALINE_TEST_DATA_DIR) + "/../fuzz/corpus/";
+    for (const std::string file : {"emf/shapes.emf", "wmf/polys.wmf"}) {
+        SCOPED_TRACE(file);
+        WriteFileBytes(dir.file("picture" + file.substr(file.size() - 4)), ReadFileBytes(corpus + file));
+        const std::string picture = "\"$PWD/picture" + file.substr(file.size() - 4) + "\"";
+        ASSERT_EQ(Shell(dir, "\"$T\" card new-picture card.lqx " + picture + " >/dev/null 2>&1"), 0);
+        ASSERT_EQ(Shell(dir, "\"$T\" print-pdf card.lqx out.pdf >/dev/null && \"$T\" print-ps card.lqx out.ps >/dev/null"),
+                  0);
+        EXPECT_EQ(Shell(dir, "test $(pdfimages -list out.pdf | awk 'NR > 2' | wc -l) -eq 0"), 0);
+        // Its shapes are the page's only curves and polygons: the
+        // label's text is text.
+        EXPECT_EQ(Shell(dir, "test $(qpdf --qdf --object-streams=disable out.pdf - | grep -c ' [cl]$') -gt 0"), 0);
+        EXPECT_EQ(Shell(dir, "grep -q 'image' out.ps"), 1);
+    }
+    // Its file gone, the job says so once and prints the rest.
+    ASSERT_EQ(Shell(dir, "rm picture.wmf && \"$T\" print-pdf card.lqx out.pdf > said 2> told"), 0);
+    const std::string told = ReadFileBytes(dir.file("told"));
+    EXPECT_NE(told.find("could not be drawn"), std::string::npos) << told;
+    EXPECT_EQ(told.find("picture.wmf", told.find("picture.wmf") + 1), std::string::npos) << told;
+    EXPECT_EQ(told.find("not found"), std::string::npos) << told;
 }
 
 // A card whose metafile holds a path of more points than a picture may

@@ -110,7 +110,9 @@ int PrintOnce(const ToolArgs& given, bool postScript)
         SetCurrentDatabase(&database);
     }
 
-    SetPrintDialogRunner([&out, copies, postScript](QWidget*, PrintJobRecord* job) {
+    CLabelsDoc* card = document.get();
+    SetPrintDialogRunner([&out, copies, postScript, card](QWidget*, PrintJobRecord* job) {
+        SettleSideOfUntoldJob(card, job);
         job->printer = postScript ? MakePostScriptFilePrinter() : MakeJobPrinter(out, QString());
         if (postScript)
             job->postScriptFile = out;
