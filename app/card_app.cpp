@@ -131,6 +131,25 @@ void RemoveStartupLeftovers(const PathRecord& programFolder)
     }
 }
 
+// Tells the user, once at the start, which folder can't keep the
+// program's files or settings and why: what is made or changed now would
+// be lost without a word when the program ends.
+void SayWhatCannotBeKept()
+{
+    std::string said;
+    if (const std::string problem = ProgramFolderProblem(); !problem.empty()) {
+        std::string folder = ProgramFolderPath();
+        folder.pop_back();
+        said += "Tessaline can't keep its files in " + folder + ": " + problem +
+                ".\nLabel stocks, templates and pictures added now will not be kept.";
+    }
+    if (const std::string problem = ProfileProblem(); !problem.empty())
+        said += std::string(said.empty() ? "" : "\n\n") + "Tessaline can't keep its settings in " +
+                ProfileFolder() + ": " + problem + ".\nSettings changed now will not be kept.";
+    if (!said.empty())
+        AlertStop(said.c_str(), 0);
+}
+
 }  // namespace
 
 bool CCardApp::InitInstance(const std::vector<std::string>& arguments)
@@ -177,6 +196,7 @@ bool CCardApp::InitInstance(const std::vector<std::string>& arguments)
     SetUseHatchBrushes(true);
     LoadAppCursors(389, 424);
 
+    SayWhatCannotBeKept();
     GetProgramFolder(&programFolder_);
     RemoveStartupLeftovers(programFolder_);
     // The store has told the user when its swap file can't be made.

@@ -11,10 +11,13 @@
 #include "app/main_frame.h"
 #include "app/window_system.h"
 #include "foundation/alert_sink.h"
+#include "foundation/file_io.h"
+#include "foundation/program_folder.h"
 #include "foundation/stop_request.h"
 #include "platform/heap_reuse.h"
 #include "platform/qt_alert_sink.h"
 #include "platform/shell_registration.h"
+#include "records/label_stock_merger.h"
 
 namespace {
 
@@ -71,7 +74,10 @@ int RunProgram(int argc, char** argv)
             return cardApp.ExitCode();
         }
         alerts.SetOwner(cardApp.MainFrame());
-        status = QApplication::exec();
+        // A request that came while the start-up alerts were open has
+        // ended their loops already; the main one is then never entered.
+        if (!StopRequested())
+            status = QApplication::exec();
         // Told to end from outside, where nobody may be there to answer: the
         // documents close unasked before their windows go.
         if (StopRequested())
@@ -91,6 +97,14 @@ int main(int argc, char** argv)
     // does and ends the windows as a quit does: the program's scratch files
     // go, and the print system gets no half job.
     CatchStopRequests();
+    // A $TMPDIR that is missing or not writable gives way to /tmp, and an
+    // unset HOME to the user's home, here and in every program started
+    // from here.
+    SettleSystemTempFolder();
+    SettleHomeFolder();
+    // Label stocks a newer version ships reach the user's own table.
+    static LabelStockMerger stocks;
+    SetShippedFileMerger(&stocks);
     const int status = RunProgram(argc, argv);
     EndIfStopRequested();
     return status;

@@ -46,7 +46,7 @@ public:
         PathRecord folder{};
         if ((error_ = GetProgramFolder(&folder)) != kErrNone)
             return;
-        if ((error_ = CreateTempFileName(&folder, "tpl", &path_)) != kErrNone)
+        if ((error_ = CreateTempFileName(&folder, "tpl", &path_, TempFileAccess::kPrivate)) != kErrNone)
             return;
         made_ = true;
         error_ = FileOpen(&path_, kFileReadWrite, &file_);

@@ -107,7 +107,7 @@ int32_t CreateWizardListFile(int32_t selector)
     if (err == kErrNone)
         err = WriteListFile(path, {Resource{kWizVersionType, kWizVersionId, VersionRecord(ExpectedVersion(selector))}});
     if (err != kErrNone)
-        AlertStopById(kWizMessageBase, kWizMsgCreationError, 0);
+        AlertWizardFileNotMade(path, err);
     return err;
 }
 

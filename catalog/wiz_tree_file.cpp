@@ -24,7 +24,7 @@ int32_t CWizTreeNode::CreateEmptyFile()
     if (err == kErrNone)
         err = OnCreateFile();
     if (err != kErrNone)
-        AlertStopById(kWizMessageBase, kWizMsgCreationError, 0);
+        AlertWizardFileNotMade(path_, err);
     return err;
 }
 

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalog/wizard_messages.h"
 #include "catalog/wizard_results.h"
+#include "foundation/alerts.h"
+#include "foundation/file_io.h"
+#include "foundation/program_folder.h"
+#include "foundation/string_table.h"
 #include "foundation/whole_file_writer.h"
 #include "foundation/win_error.h"
 
@@ -83,4 +88,16 @@ void WizGetName(const uint8_t* field, size_t fieldSize, char* buffer, int32_t si
     const size_t n = std::min(strnlen(reinterpret_cast<const char*>(field), fieldSize - 1), size_t(size - 1));
     std::memcpy(buffer, field, n);
     buffer[n] = 0;
+}
+
+void AlertWizardFileNotMade(const PathRecord& path, int32_t err)
+{
+    if (!ProgramFolderProblem().empty())
+        return;
+    // The table's words blame a write-protected disk whatever the cause:
+    // only their first sentence is kept.
+    const char* table = LookupString(kWizMessageBase + kWizMsgCreationError);
+    std::string said = table ? table : "";
+    said = said.substr(0, said.find('.') + 1);
+    AlertStop((said + "\n" + FileErrorTextAbout(PathRecordToPosix(path).c_str(), err)).c_str(), 0);
 }

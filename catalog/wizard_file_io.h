@@ -28,6 +28,10 @@ int32_t WizWriteFile(const PathRecord& path, const std::vector<uint8_t>& bytes);
 
 // The whole content of a file, or of a file already open (read from its
 // start). 0, kWizWrongCode beyond maxSize, or the file layer's code.
+// Says that a wizard file could not be made, naming it and the cause;
+// nothing where the start has told already that the program's folder
+// can keep no files.
+void AlertWizardFileNotMade(const PathRecord& path, int32_t err);
 int32_t WizReadFile(const PathRecord& path, std::vector<uint8_t>* bytes, uint32_t maxSize = kWizMaxFileSize);
 int32_t WizReadOpenFile(FileHandle file, std::vector<uint8_t>* bytes, uint32_t maxSize = kWizMaxFileSize);
 

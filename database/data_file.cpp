@@ -220,17 +220,25 @@ int32_t DataFile::CreateIndex(bool durable)
     PathRecord indexPath = IndexPathOf(path_);
     // A reader's index lives among the temporary files, never beside the
     // database.
+    // The name is made with its file, private to the user, and kept: one
+    // freed again could be taken by anyone before the index is made in it.
     if (readOnly_) {
-        if (GetSystemTempFolder(&indexPath) != kErrNone)
+        PathRecord folder{};
+        int32_t err = GetSystemTempFolder(&folder);
+        if (err == kErrNone)
+            err = CreateTempFileName(&folder, "IDX", &indexPath, TempFileAccess::kPrivate);
+        if (err != kErrNone) {
+            AlertFileErrorAbout(IndexLabel(folder, true).c_str(), err);
             return 0;
-        StrCopyN(indexPath.name, "IDX", sizeof indexPath.name);
-        if (MakeTempFileRecord(&indexPath) != kErrNone)
-            return 0;
+        }
     }
     index_->SetLabel(IndexLabel(indexPath, readOnly_));
     // Beside the database, it is as private as the database.
-    if (!index_->Create(&indexPath, 1, durable, readOnly_ ? nullptr : &path_))
+    if (!index_->Create(&indexPath, 1, durable, readOnly_ ? nullptr : &path_)) {
+        if (readOnly_)
+            FileDelete(&indexPath);
         return 0;
+    }
     // One a killed reader leaves is cleared by the next print or start.
     if (readOnly_)
         MarkOwnScratch(PathRecordToPosix(indexPath));

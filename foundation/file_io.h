@@ -158,10 +158,15 @@ bool FileIsDeviceOrPipe(const PathRecord* record);
 using WalkFolderCallback = int32_t (*)(const PathRecord* record, int16_t kind, void* user);
 int32_t WalkFolder(const PathRecord* record, WalkFolderCallback callback, void* user);
 
-// Creates a new empty file named prefix + hexadecimal number + ".TMP" in the
-// record's folder and gives its path in out (as the system's temporary-name
-// service does). 0 or the code.
-int32_t CreateTempFileName(const PathRecord* folder, const char* prefix, PathRecord* out);
+// Who may read a new temporary file: as the user's umask lets any new file
+// be read (one that becomes the user's file), or only the user (scratch).
+enum class TempFileAccess { kAsNewFile, kPrivate };
+// Creates a new empty file named prefix + a random hexadecimal number +
+// ".TMP" in the record's folder and gives its path in out (as the system's
+// temporary-name service does). A name already taken is passed over for
+// another. 0 or the code.
+int32_t CreateTempFileName(const PathRecord* folder, const char* prefix, PathRecord* out,
+                           TempFileAccess access = TempFileAccess::kAsNewFile);
 // Deletes what saves that never finished left in the record's folder:
 // files named as CreateTempFileName names them with this prefix that no
 // open holds (here or in another program) and that nothing has written to
@@ -177,8 +182,13 @@ int32_t RemoveStaleTempFiles(const PathRecord* folder, const char* prefix, bool 
 // ended, and that no running program has open, has a file open in or
 // works in. Returns how many went.
 int32_t RemoveOwnLeftovers(const PathRecord* folder);
-// The system's temporary folder ($TMPDIR, else /tmp) as a record naming its
-// inside.
+// The system's temporary folder: $TMPDIR when it names a folder the user
+// may write in, else /tmp (as the C library's own temporary files do).
+std::string SystemTempPath();
+// Makes $TMPDIR name that folder, for Qt's temporary files and for the
+// programs this one starts.
+void SettleSystemTempFolder();
+// The system's temporary folder as a record naming its inside.
 int32_t GetSystemTempFolder(PathRecord* record);
 // Puts a free temporary name into the record: in its folder, else in the
 // system's temporary folder, with the first three characters of its name

@@ -1,5 +1,6 @@
 #include "foundation/program_folder.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,20 +8,27 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
 #include "foundation/file_host.h"
+#include "foundation/folder_problem.h"
+#include "foundation/whole_file_writer.h"
 #include "foundation/win_error.h"
 
 namespace {
 
 std::string g_testFolder;
+// Why the user's program folder can't keep files; empty when it can.
+std::string g_problem;
+ShippedFileMerger* g_merger = nullptr;
 
 std::string WithSlash(std::string path)
 {
@@ -84,6 +92,16 @@ int32_t CopyIfMissing(const std::string& source, const std::string& target)
     return err;
 }
 
+// Puts a copy of source in target's place, whole or not at all.
+int32_t ReplaceWith(const std::string& source, const std::string& target)
+{
+    QFile in(QFile::decodeName(source.c_str()));
+    if (!in.open(QIODevice::ReadOnly))
+        return kErrGeneralFailure;
+    const QByteArray bytes = in.readAll();
+    return WriteWholeFile(target, bytes.constData(), size_t(bytes.size()));
+}
+
 // The files seeding has handed out, one relative path a line, so that a
 // later run tells a file the user removed from one never shipped before.
 constexpr const char* kSeededListName = ".seeded-files";
@@ -120,6 +138,75 @@ int32_t WriteSeededList(const std::string& path, const std::set<std::string>& na
     return kErrNone;
 }
 
+// What each file was when it was last handed out (its SHA-256, in hex),
+// one "checksum<TAB>relative path" a line: a file that still reads so is
+// the user's unchanged copy, which a newer shipped one may replace.
+constexpr const char* kShippedSumsName = ".shipped-sums";
+
+std::map<std::string, std::string> ReadShippedSums(const std::string& path)
+{
+    std::map<std::string, std::string> sums;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+        if (const size_t tab = line.find('\t'); tab != std::string::npos && tab + 1 < line.size())
+            sums[line.substr(tab + 1)] = line.substr(0, tab);
+    return sums;
+}
+
+int32_t WriteShippedSums(const std::string& path, const std::map<std::string, std::string>& sums)
+{
+    std::string text;
+    for (const auto& [name, sum] : sums)
+        text += sum + '\t' + name + '\n';
+    return WriteWholeFile(path, text.data(), text.size());
+}
+
+// The file's SHA-256 in hex; empty when it can't be read.
+std::string SumOf(const std::string& path)
+{
+    QFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return hash.result().toHex().toStdString();
+}
+
+// Gives the user one shipped file: a file never handed out, or one that
+// has changed since and that the user has not changed (or removed), is
+// copied whole; a changed one the user has changed too is merged where a
+// merger knows its form, else left as the user made it.
+int32_t BringShippedFile(const std::string& shipped, const std::string& to, const std::string& relative,
+                         bool handedOut, std::map<std::string, std::string>* sums, ShippedFileMerger* merger)
+{
+    const std::string target = to + relative;
+    const std::string now = SumOf(shipped);
+    if (now.empty())
+        return kErrGeneralFailure;
+    const auto last = sums->find(relative);
+    const bool known = last != sums->end();
+    if (known && last->second == now)
+        return kErrNone;
+    struct stat st;
+    int32_t err = kErrNone;
+    if (::lstat(target.c_str(), &st) != 0) {
+        // One the user removed stays gone until a newer one is shipped.
+        if (!handedOut || known)
+            err = CopyIfMissing(shipped, target);
+    } else if (const std::string users = SumOf(target); users == now) {
+        // Already as shipped.
+    } else if (known && users == last->second) {
+        err = ReplaceWith(shipped, target);
+    } else if (merger && handedOut) {
+        err = merger->Merge(relative, shipped, target);
+    }
+    if (err == kErrNone)
+        (*sums)[relative] = now;
+    return err;
+}
+
 }  // namespace
 
 std::string InstalledDataFolder()
@@ -132,12 +219,14 @@ std::string InstalledDataFolder()
     return {};
 }
 
-int32_t SeedFolder(const std::string& source, const std::string& destination)
+int32_t SeedFolder(const std::string& source, const std::string& destination, ShippedFileMerger* merger)
 {
     std::string to = WithSlash(destination);
     int32_t first = MakePath(to);
     std::set<std::string> seeded = ReadSeededList(to + kSeededListName);
+    std::map<std::string, std::string> sums = ReadShippedSums(to + kShippedSumsName);
     const size_t before = seeded.size();
+    const std::map<std::string, std::string> sumsBefore = sums;
     QString root = QFile::decodeName(WithSlash(source).c_str());
     QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -147,10 +236,9 @@ int32_t SeedFolder(const std::string& source, const std::string& destination)
         int32_t err = kErrNone;
         if (it.fileInfo().isDir()) {
             err = MakePath(to + relative);
-        } else if (relative != kSeededListName && !seeded.count(relative)) {
-            // A file the user has since deleted or moved stays gone: only
-            // files never handed out before are copied.
-            err = CopyIfMissing(QFile::encodeName(path).toStdString(), to + relative);
+        } else if (relative != kSeededListName && relative != kShippedSumsName) {
+            err = BringShippedFile(QFile::encodeName(path).toStdString(), to, relative, seeded.count(relative) > 0,
+                                   &sums, merger);
             if (err == kErrNone)
                 seeded.insert(relative);
         }
@@ -159,6 +247,11 @@ int32_t SeedFolder(const std::string& source, const std::string& destination)
     }
     if (seeded.size() != before) {
         int32_t err = WriteSeededList(to + kSeededListName, seeded);
+        if (first == kErrNone)
+            first = err;
+    }
+    if (sums != sumsBefore) {
+        int32_t err = WriteShippedSums(to + kShippedSumsName, sums);
         if (first == kErrNone)
             first = err;
     }
@@ -171,14 +264,35 @@ std::string ProgramFolderPath()
         return g_testFolder;
     static const std::string folder = [] {
         std::string path = UserDataHome() + "/Korrinworks Inc./Tessaline/";
+        g_problem = FolderProblem(path);
         std::string data = InstalledDataFolder();
-        if (data.empty())
+        if (data.empty()) {
             MakePath(path);
-        else
-            SeedFolder(data, path);
+        } else {
+            const int32_t err = SeedFolder(data, path, g_merger);
+            // A disk that filled while the data was handed out.
+            if (g_problem.empty() && err == kErrDiskFull)
+                g_problem = FolderProblemWords(ENOSPC, path.substr(0, path.size() - 1));
+        }
         return path;
     }();
     return folder;
+}
+
+std::string ProgramFolderProblem()
+{
+    if (!g_testFolder.empty())
+        return {};
+    ProgramFolderPath();
+    return g_problem;
+}
+
+void SettleHomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return;
+    if (const struct passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir)
+        ::setenv("HOME", user->pw_dir, 1);
 }
 
 int32_t GetProgramFolder(PathRecord* record) { return PathRecordFromPosix(ProgramFolderPath(), record); }
@@ -189,3 +303,5 @@ void SetProgramFolderForTesting(const std::string& path)
     if (!g_testFolder.empty())
         MakePath(g_testFolder);
 }
+
+void SetShippedFileMerger(ShippedFileMerger* merger) { g_merger = merger; }

@@ -1,17 +1,18 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <string>
 #include <vector>
 
-#include <QDir>
-#include <QFile>
 
 #include "foundation/alerts.h"
 #include "foundation/file_host.h"
@@ -22,24 +23,26 @@
 
 namespace {
 
-// The next number to try; started from the process and the time so that
-// two programs in one folder seldom meet.
-uint32_t g_nextUnique = 0;
+// How many random names a new temporary file may try: with 64 bits of
+// chance, more than one only where someone is in the way.
+constexpr int kTempNameTries = 100;
 
-uint32_t TakeUnique()
+// A name's number: 64 bits from the kernel's random source, so that nobody
+// can guess the next one or take every name ahead of it.
+uint64_t RandomNumber()
 {
-    if (g_nextUnique == 0)
-        g_nextUnique = ((uint32_t(::getpid()) * 2654435761u) ^ uint32_t(std::time(nullptr))) % 0xFFFF + 1;
-    uint32_t u = g_nextUnique;
-    g_nextUnique = u % 0xFFFF + 1;
-    return u;
+    uint64_t n = 0;
+    if (::getrandom(&n, sizeof n, 0) == ssize_t(sizeof n))
+        return n;
+    static std::random_device device;
+    return (uint64_t(device()) << 32) ^ device();
 }
 
 // Makes a free temporary name (its file is created and deleted again), as
 // the first try in the record's folder and then in the system's.
 int32_t FreeTempName(const PathRecord* folder, const char* prefix, PathRecord* made)
 {
-    int32_t err = CreateTempFileName(folder, prefix, made);
+    int32_t err = CreateTempFileName(folder, prefix, made, TempFileAccess::kPrivate);
     if (err != kErrNone)
         return err;
     FileHandle h = kNoFile;
@@ -48,19 +51,30 @@ int32_t FreeTempName(const PathRecord* folder, const char* prefix, PathRecord* m
     return err;
 }
 
+// A folder this user may make files in (as the file system sees the user).
+bool UsableTempFolder(const char* path)
+{
+    struct stat st;
+    return path && *path && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::faccessat(AT_FDCWD, path, W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
-int32_t CreateTempFileName(const PathRecord* folder, const char* prefix, PathRecord* out)
+int32_t CreateTempFileName(const PathRecord* folder, const char* prefix, PathRecord* out, TempFileAccess access)
 {
     PathRecord r = *folder;
     std::memset(r.name, 0, sizeof r.name);
     std::memset(r.extension, 0, sizeof r.extension);
     std::strcpy(r.extension, ".TMP");
     std::string head(prefix ? prefix : "", prefix ? strnlen(prefix, 3) : 0);
-    for (uint32_t tries = 0; tries < 0xFFFF; ++tries) {
-        std::snprintf(r.name, sizeof r.name, "%s%X", head.c_str(), unsigned(TakeUnique()));
+    const mode_t mode = access == TempFileAccess::kPrivate ? 0600 : 0666;
+    // A name someone else holds is passed over; only a folder that keeps
+    // refusing new names (or refuses for another reason) fails.
+    for (int tries = 0; tries < kTempNameTries; ++tries) {
+        std::snprintf(r.name, sizeof r.name, "%s%016llX", head.c_str(), static_cast<unsigned long long>(RandomNumber()));
         std::string path = PathRecordToPosix(r);
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, mode);
         if (fd >= 0) {
             MarkIfInOwnScratch(fd, path);
             ::close(fd);
@@ -118,12 +132,29 @@ int32_t RemoveStaleTempFiles(const PathRecord* folder, const char* prefix, bool 
     return removed;
 }
 
+std::string SystemTempPath()
+{
+    const char* named = std::getenv("TMPDIR");
+    if (!UsableTempFolder(named))
+        return "/tmp";
+    std::string path = named;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+void SettleSystemTempFolder()
+{
+    if (const char* named = std::getenv("TMPDIR"); named && *named && !UsableTempFolder(named))
+        ::setenv("TMPDIR", "/tmp", 1);
+}
+
 int32_t GetSystemTempFolder(PathRecord* record)
 {
-    QByteArray path = QFile::encodeName(QDir::tempPath());
+    const std::string path = SystemTempPath();
     if (path.size() > 260)
         return kErrFilenameExceedsRange;
-    return PathRecordFromPosix(path.toStdString() + "/", record);
+    return PathRecordFromPosix(path + "/", record);
 }
 
 int32_t MakeTempFileRecord(PathRecord* record)
@@ -162,7 +193,7 @@ int32_t MakeUniqueFileName(PathRecord* record)
 int32_t CheckDirectoryWritable(const PathRecord* record, uint8_t showAlert)
 {
     PathRecord probe;
-    int32_t err = CreateTempFileName(record, "Z_@", &probe);
+    int32_t err = CreateTempFileName(record, "Z_@", &probe, TempFileAccess::kPrivate);
     if (err == kErrNone) {
         FileHandle h = kNoFile;
         err = FileOpen(&probe, kFileReadWrite, &h);

@@ -25,7 +25,7 @@ CTFileMng::FreeSpaceQuery g_freeSpaceQuery = GetDiskFreeBytes;
 int32_t MakeSwapFile(const PathRecord& folder, PathRecord* made, FileHandle* file)
 {
     *file = kNoFile;
-    int32_t err = CreateTempFileName(&folder, "KPX", made);
+    int32_t err = CreateTempFileName(&folder, "KPX", made, TempFileAccess::kPrivate);
     if (err != kErrNone)
         return err;
     // Killed before the open below, the program leaves the name: marked, it

@@ -239,7 +239,7 @@ private:
     {
         PathRecord folder{}, made{};
         if ((error_ = GetSystemTempFolder(&folder)) != kErrNone ||
-            (error_ = CreateTempFileName(&folder, "PRJ", &made)) != kErrNone)
+            (error_ = CreateTempFileName(&folder, "PRJ", &made, TempFileAccess::kPrivate)) != kErrNone)
             return false;
         farmSettings_.path = QFile::decodeName(PathRecordToPosix(made).c_str());
         return true;

@@ -1,6 +1,10 @@
 #include "platform/profile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include "foundation/folder_problem.h"
 
 namespace {
 
@@ -41,3 +45,7 @@ bool IsMasterMode()
 {
     return GetProfileInt("Wizard", "MasterMode", -1) != 0;
 }
+
+std::string ProfileFolder() { return QFile::encodeName(QFileInfo(QSettings().fileName()).path()).toStdString(); }
+
+std::string ProfileProblem() { return FolderProblem(ProfileFolder()); }

@@ -11,5 +11,10 @@ void WriteProfileInt(const char* section, const char* name, int32_t value);
 std::string GetProfileString(const char* section, const char* name);
 void WriteProfileString(const char* section, const char* name, const std::string& value);
 
+// The folder the profile is kept in, and why it can't be kept there
+// (folder_problem.h); empty when it can.
+std::string ProfileFolder();
+std::string ProfileProblem();
+
 // "MasterMode" in section "Wizard": a missing value counts as on.
 bool IsMasterMode();

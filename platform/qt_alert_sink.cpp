@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "foundation/cp1252.h"
+#include "foundation/stop_request.h"
 
 namespace {
 
@@ -57,6 +58,10 @@ int32_t QtAlertSink::Answer(const QMessageBox& box, uint32_t style)
 
 int32_t QtAlertSink::MessageBox(const std::string& text, const std::string& caption, uint32_t style)
 {
+    // Told to end, the program waits for nobody: the box is not shown and
+    // its question gets the answer its escape key gives.
+    if (StopRequested())
+        return (style & 0x0F) == kMbYesNo ? kIdNo : (HasCancel(style) ? kIdCancel : kIdOk);
     QWidget* parent = owner_ ? owner_.data() : QApplication::activeWindow();
     std::unique_ptr<QMessageBox> box = MakeBox(text, caption, style, parent);
     QPointer<QMessageBox> alive(box.get());

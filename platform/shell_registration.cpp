@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include "foundation/whole_file_writer.h"
 #include "platform/xdg_folders.h"
 
 const char* const kDesktopEntryName = "tessaline.desktop";
@@ -53,10 +53,10 @@ int WriteIfChanged(const QString& path, const QByteArray& bytes)
         return 0;
     if (!QDir().mkpath(QFileInfo(path).path()))
         return -1;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return -1;
-    return 1;
+    // On the disk before it takes its name: a disk that fills midway leaves
+    // the file as it was, never empty.
+    return WriteWholeFile(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size())) == 0 ? 1
+                                                                                                            : -1;
 }
 
 // The Exec value for a program path: quoted when it holds characters the
@@ -211,8 +211,9 @@ ShellRegistration RegisterShellFileTypes(const ShellPlaces& places, bool updateC
     }
 
     const QString userEntry = ApplicationsFolder(places.dataHome) + QLatin1Char('/') + kDesktopEntryName;
-    // A desktop entry of the user's own making under our name is the user's.
-    if (QFileInfo::exists(userEntry) && !IsUserRegistration(userEntry))
+    // A desktop entry of the user's own making under our name is the user's;
+    // an empty one is what a full disk left of ours.
+    if (QFileInfo(userEntry).size() > 0 && !IsUserRegistration(userEntry))
         return ShellRegistration::kRegistered;
 
     bool failed = false;

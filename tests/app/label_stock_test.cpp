@@ -1,5 +1,7 @@
 // The label-stock layout: its stored form, the built-in layouts, the sheet
 // computations and the label-type table over its file.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -229,6 +231,16 @@ TEST(LabelStockRecord, TheShippedFileIsBuiltFromTheSheetTable)
     WriteFileBytes(dir.file("bad.txt"), "Too small\tin\t0\t1\t0\t0\t0\t0\t1\t1\t1\tLetter\n");
     EXPECT_NE(Shell(dir, "\"$T\" label-stock build bad.txt bad.dat 2>err.txt"), 0);
     EXPECT_NE(ReadFileBytes(dir.file("err.txt")).find("bad.txt:1:"), std::string::npos);
+    // So is a sheet whose labels run off its paper, naming the row; one
+    // that fills its paper exactly is built.
+    WriteFileBytes(dir.file("off.txt"), "Fits\tmm\t105\t37\t0.5\t0\t0\t0\t2\t8\t1\tA4\n"
+                                        "Too tall\tmm\t99.1\t67.7\t0\t0\t0\t0\t2\t8\t1\tA4\n");
+    EXPECT_NE(Shell(dir, "\"$T\" label-stock build off.txt off.dat 2>err.txt"), 0);
+    EXPECT_NE(ReadFileBytes(dir.file("err.txt")).find("off.txt:2: \"Too tall\": the labels take"), std::string::npos)
+        << ReadFileBytes(dir.file("err.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("off.dat")));
+    WriteFileBytes(dir.file("fits.txt"), "Fits\tmm\t105\t37\t0\t0\t0\t0\t2\t8\t1\tA4\n");
+    EXPECT_EQ(Shell(dir, "\"$T\" label-stock build fits.txt fits.dat"), 0);
 }
 
 // A sheet stored by an earlier version with the A4 code where the paper

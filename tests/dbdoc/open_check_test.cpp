@@ -3,6 +3,13 @@
 // a record whose write never finished is no damage and goes without one;
 // a header that counts records the file no longer holds is damage.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "database/database_header.h"
@@ -123,6 +130,32 @@ TEST_F(OpenCheckTest, ATemporaryFolderWithNoRoomIsSaidToBeFullNotTheDatabase)
     }
     EXPECT_EQ(capture.lastText(),
               "The temporary folder " + folder + " (for the index of a.dqx): Disk is full [112]");
+}
+
+TEST_F(OpenCheckTest, AReaderMakesItsIndexWhateverNamesOthersTookInTheTemporaryFolder)
+{
+    MakeSamples("a.dqx", 3)->Close();
+    PathRecord temp;
+    ASSERT_EQ(GetSystemTempFolder(&temp), 0);
+    const std::string folder = PathRecordToPosix(temp);
+    // Every short name another user could take ahead of the reader.
+    std::vector<std::string> taken;
+    for (unsigned n = 1; n <= 0xFFFF; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "IDX%X.TMP", n);
+        taken.push_back(folder + name);
+        const int fd = ::open(taken.back().c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << taken.back();
+        ::close(fd);
+    }
+    {
+        TestDocument reader;
+        EXPECT_TRUE(reader.Open(Path("a.dqx"), true)) << capture.lastText();
+        EXPECT_EQ(reader.Data().GetLiveCount(), 3);
+    }
+    EXPECT_TRUE(capture.boxes().empty()) << capture.lastText();
+    for (const std::string& path : taken)
+        ::unlink(path.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,6 +178,59 @@ TEST(TempFiles, TempRecordsNameAFreeFileWithThePrefix)
     PathRecord system;
     ASSERT_EQ(GetSystemTempFolder(&system), 0);
     EXPECT_STREQ(nowhere.directory, system.directory);
+}
+
+TEST(TempFiles, NamesCannotBeForetoldAndScratchIsPrivate)
+{
+    TempDir dir;
+    const mode_t umaskWas = ::umask(022);
+    const PathRecord folder = Rec(dir.file(""));
+    bool pastSixteenBits = false;
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i) {
+        PathRecord made;
+        ASSERT_EQ(CreateTempFileName(&folder, "IDX", &made, TempFileAccess::kPrivate), 0);
+        const std::string name = made.name;
+        ASSERT_EQ(name.size(), 3u + 16u) << name;
+        EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 3), std::string::npos) << name;
+        pastSixteenBits |= std::stoull(name.substr(3), nullptr, 16) > 0xFFFF;
+        names.push_back(name);
+        struct stat st;
+        ASSERT_EQ(::stat(PathRecordToPosix(made).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    EXPECT_TRUE(pastSixteenBits);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+    // One that becomes the user's file is made as any new file is.
+    PathRecord shared;
+    ASSERT_EQ(CreateTempFileName(&folder, "OUT", &shared), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(PathRecordToPosix(shared).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ::umask(umaskWas);
+}
+
+TEST(TempFiles, ATmpdirThatCannotBeUsedGivesWayToTmp)
+{
+    TempDir dir;
+    const QByteArray was = qgetenv("TMPDIR");
+    PutFile(dir.file("a-file"));
+    for (const std::string& named : {dir.file("missing"), dir.file("a-file")}) {
+        qputenv("TMPDIR", QByteArray::fromStdString(named));
+        EXPECT_EQ(SystemTempPath(), "/tmp") << named;
+        PathRecord temp;
+        ASSERT_EQ(GetSystemTempFolder(&temp), 0);
+        EXPECT_EQ(PathRecordToPosix(temp), "/tmp/");
+        // Programs started from here are told so too.
+        SettleSystemTempFolder();
+        EXPECT_EQ(qgetenv("TMPDIR"), "/tmp");
+    }
+    qputenv("TMPDIR", QByteArray::fromStdString(dir.file("") + "/"));
+    EXPECT_EQ(SystemTempPath(), dir.path());
+    SettleSystemTempFolder();
+    EXPECT_EQ(qgetenv("TMPDIR").toStdString(), dir.file("") + "/") << "a usable one stays as it was named";
+    qputenv("TMPDIR", was);
 }
 
 TEST(TempFiles, UniqueNamesCountFromZeroAndSkipAnyCase)

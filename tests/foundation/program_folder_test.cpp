@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <QDir>
 
@@ -55,6 +57,80 @@ TEST(ProgramFolder, AFileTheUserRemovedIsNotSeededAgainButANewlyShippedOneIs)
     EXPECT_EQ(FileText(user.file("Wizard/Wiz_Tree")), "<missing>");
     EXPECT_EQ(FileText(user.file("Wizard/New.lst")), "new list");
     EXPECT_EQ(FileText(user.file(".seeded-files.part")), "<missing>");
+}
+
+// Asked for the files the user has changed since they were handed out.
+struct AskedMerger : ShippedFileMerger {
+    int32_t Merge(const std::string& relative, const std::string&, const std::string&) override
+    {
+        asked.push_back(relative);
+        return answer;
+    }
+    std::vector<std::string> asked;
+    int32_t answer = 0;
+};
+
+TEST(ProgramFolder, ANewerShippedFileReplacesAnUnchangedCopyComesBackWhenRemovedAndIsMergedIntoAChangedOne)
+{
+    TempDir data, user;
+    MakeData(data);
+    ASSERT_EQ(SeedFolder(data.path(), user.path()), 0);
+    PutFile(user.file("Wizard/Wiz_Tree"), "my tree");
+    ASSERT_EQ(::unlink(user.file("QXDefPref").c_str()), 0);
+    PutFile(data.file("Tessaline.dat"), "shipped stock 2");
+    PutFile(data.file("Wizard/Wiz_Tree"), "tree 2");
+    PutFile(data.file("QXDefPref"), "shipped prefs 2");
+
+    AskedMerger merger;
+    merger.answer = 5;
+    EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 5);
+    EXPECT_EQ(FileText(user.file("Tessaline.dat")), "shipped stock 2");
+    EXPECT_EQ(FileText(user.file("QXDefPref")), "shipped prefs 2");
+    EXPECT_EQ(FileText(user.file("Wizard/Wiz_Tree")), "my tree");
+    EXPECT_EQ(merger.asked, std::vector<std::string>{"Wizard/Wiz_Tree"});
+    // A merge that failed is tried again at the next start; one done is not.
+    merger.answer = 0;
+    EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
+    EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
+    EXPECT_EQ(merger.asked.size(), 2u);
+    // Nothing shipped anew: what the user removes or changes stays so.
+    ASSERT_EQ(::unlink(user.file("QXDefPref").c_str()), 0);
+    PutFile(user.file("Tessaline.dat"), "my stock");
+    EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
+    EXPECT_EQ(FileText(user.file("QXDefPref")), "<missing>");
+    EXPECT_EQ(FileText(user.file("Tessaline.dat")), "my stock");
+    EXPECT_EQ(merger.asked.size(), 2u);
+}
+
+TEST(ProgramFolder, AFolderSeededByAnOlderVersionHasItsChangedFilesMergedOnce)
+{
+    TempDir data, user;
+    MakeData(data);
+    // An older version kept only the names it handed out.
+    PutFile(user.file(".seeded-files"), "QXDefPref\nTessaline.dat\nWizard/Wiz_Tree\n");
+    PutFile(user.file("QXDefPref"), "shipped prefs");
+    PutFile(user.file("Tessaline.dat"), "older stock");
+    AskedMerger merger;
+    EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
+    EXPECT_EQ(merger.asked, std::vector<std::string>{"Tessaline.dat"});
+    EXPECT_EQ(FileText(user.file("Tessaline.dat")), "older stock");
+    EXPECT_EQ(FileText(user.file("Wizard/Wiz_Tree")), "<missing>");
+    EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
+    EXPECT_EQ(merger.asked.size(), 1u);
+}
+
+TEST(ProgramFolder, AnUnsetHomeIsTheUsersHomeFromThePasswordDatabase)
+{
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("HOME");
+    SettleHomeFolder();
+    const struct passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(qgetenv("HOME").toStdString(), user->pw_dir);
+    qputenv("HOME", "/somewhere/else");
+    SettleHomeFolder();
+    EXPECT_EQ(qgetenv("HOME"), "/somewhere/else");
+    qputenv("HOME", home);
 }
 
 TEST(ProgramFolder, TestOverrideGivesPathAndRecord)

@@ -105,4 +105,26 @@ TEST_F(StopSignalsJourney, APrintUnderNohupOrTrapGoesOnAndTheWindowEndsAtOnceInO
 #endif
 }
 
+TEST_F(StopSignalsJourney, ATerminateWhileTheStartUpAlertIsOpenEndsTheProgram)
+{
+#ifndef TESSALINE_PROGRAM_PATH
+    GTEST_SKIP() << "the program is not built here";
+#else
+    // A data folder that is a file: the start-up alert waits for the user.
+    const std::string data = TempFile("data-file");
+    WriteFileBytes(data, "a file");
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
+    const std::string errors = TempFile("errors.txt");
+    int waiting = 0;
+    const int ended = SignalledOnceReady({TESSALINE_PROGRAM_PATH}, -1, SIGTERM, errors, [&waiting](pid_t run) {
+        const bool polling = ReadFileBytes("/proc/" + std::to_string(run) + "/wchan").find("poll") != std::string::npos;
+        return (waiting = polling ? waiting + 1 : 0) >= 30;
+    });
+    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGTERM) << "status " << ended;
+    EXPECT_EQ(ReadFileBytes(errors).find("Nothing answered"), std::string::npos) << ReadFileBytes(errors);
+#endif
+}
+
 }  // namespace

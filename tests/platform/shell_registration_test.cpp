@@ -13,6 +13,7 @@
 
 #include "support/needed_tools.h"
 #include "platform/shell_registration.h"
+#include "support/refusing_disk.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 
@@ -110,6 +111,25 @@ TEST_F(ShellRegistrationTest, WithoutTheInstallationsFilesNothingIsRegistered)
     QFile::remove(places_.share + "/mime/packages/tessaline.xml");
     EXPECT_EQ(RegisterShellFileTypes(places_, false), ShellRegistration::kFailed);
     EXPECT_FALSE(QFile::exists(UserEntry()));
+}
+
+TEST_F(ShellRegistrationTest, AFullDiskLeavesNoEmptyFileAndTheNextStartMendsWhatOneLeft)
+{
+    {
+        RefusingDisk full(RefusingDisk::Refusal::NoSpace, 1, places_.dataHome.toStdString());
+        EXPECT_EQ(RegisterShellFileTypes(places_, false), ShellRegistration::kFailed);
+    }
+    EXPECT_FALSE(QFile::exists(UserEntry()));
+    EXPECT_FALSE(QFile::exists(UserTypes()));
+    EXPECT_FALSE(QFile::exists(places_.dataHome + "/icons/hicolor/16x16/apps/tessaline.png"));
+
+    // Empty files as an earlier program left them on a full disk.
+    for (const QString& path : {UserEntry(), UserTypes(), places_.dataHome + "/icons/hicolor/16x16/apps/tessaline.png"})
+        Put(path, "");
+    EXPECT_EQ(RegisterShellFileTypes(places_, false), ShellRegistration::kRegistered);
+    EXPECT_NE(Get(UserEntry()).find("X-Tessaline-Registration=user"), std::string::npos);
+    EXPECT_EQ(Get(UserTypes()), ReadFileBytes(kDesktopSource + "tessaline.xml"));
+    EXPECT_EQ(Get(places_.dataHome + "/icons/hicolor/16x16/apps/tessaline.png"), "app16");
 }
 
 }  // namespace

@@ -95,6 +95,22 @@ std::string ParseSheet(const std::string& line, LabelTypeRecord* record)
         return "the paper must be Letter or A4";
     if (!LabelTypeIsSane(*record))
         return "the sheet cannot be drawn";
+    // The labels with their margins must lie on the paper (as sold: A4 is
+    // 210 x 297 mm); half a point over is what rounding each length to a
+    // hundredth may add, and less than any printer can place.
+    const bool a4 = record->paper == kPaperEntryA4;
+    const double paperWidth = a4 ? 210 * 72 / 25.4 : 612.0;
+    const double paperHeight = a4 ? 297 * 72 / 25.4 : 792.0;
+    const double across = record->leftMargin + record->columns * record->cardWidth +
+                          (record->columns - 1) * record->horizontalSpacing;
+    const double down =
+        record->topMargin + record->rows * record->cardHeight + (record->rows - 1) * record->verticalSpacing;
+    if (across > paperWidth + 0.5 || down > paperHeight + 0.5) {
+        char said[160];
+        std::snprintf(said, sizeof said, "the labels take %.0f x %.0f pt, more than the %s paper's %.0f x %.0f pt",
+                      across, down, f[11].c_str(), paperWidth, paperHeight);
+        return "\"" + f[0] + "\": " + said;
+    }
     return std::string();
 }
 

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "foundation/alert_sink.h"
+#include "foundation/file_io.h"
+#include "foundation/program_folder.h"
 #include "mistyped_options.h"
 #include "platform/heap_reuse.h"
+#include "records/label_stock_merger.h"
 #include "terminal_text.h"
 #include "tool_command.h"
 #include "tools/stand_ins/stand_in_hosts.h"
@@ -67,6 +70,11 @@ std::vector<ToolCommand> ToolCommands()
 int main(int argc, char** argv)
 {
     KeepLargeFreedBlocksForReuse();
+    // The same temporary folder, home and program folder as the program's.
+    SettleSystemTempFolder();
+    SettleHomeFolder();
+    static LabelStockMerger stocks;
+    SetShippedFileMerger(&stocks);
     ToolAlertSink sink;
     SetAlertSink(&sink);
     // Nobody is there to answer a card document's questions.
