@@ -86,7 +86,7 @@ TEST(MergeText, PostalDigitsOnlyForAUsZipCodeOfAUsAddress)
     for (const char* country : {"Canada", "USSR", "Australia", "United Kingdom", "usa usa"})
         EXPECT_EQ(digits("10587", country), "") << country;
     for (const char* zip : {"", "1058", "105871", "10587-123", "10587-12345", "10587-1234-5", "10587-1234-567",
-                            "K1A 0S5", "NY 10587", "10587/1234"})
+                            "K1A 0S5", "1058A", "NY 10587", "10587/1234"})
         EXPECT_EQ(digits(zip, ""), "") << zip;
     for (int32_t id : {kFieldAddress1, kFieldZipCode, kFieldCountry})
         SetFieldPreviewText(id, "");

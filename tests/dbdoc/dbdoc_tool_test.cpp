@@ -164,11 +164,18 @@ TEST(DbDocTool, FieldsAreNamedOneWayAndOneThatIsNotThereIsRefused)
                          "test -s n.txt && \"$T\" db query a.dqx custom1 blank x > q1.txt && "
                          "\"$T\" db query a.dqx 17 blank x > q2.txt && cmp -s q1.txt q2.txt"),
               0);
-    for (const char* wrong : {"db query a.dqx Custom7 starts A", "db query a.dqx 24 starts A",
-                              "dbdoc export a.dqx x.txt --query Nowhere A", "dbdoc export a.dqx x.txt --order 1,Date",
-                              "dbdoc report a.dqx x.txt --order 22"}) {
-        SCOPED_TRACE(wrong);
-        EXPECT_EQ(Shell(dir, std::string("\"$T\" ") + wrong + " 2> e.txt"), 1);
-        EXPECT_EQ(Shell(dir, "grep -q 'among the .*LastName' e.txt && test ! -e x.txt"), 0);
+    // Each refusal names the fields there are, the last of them too.
+    struct Wrong {
+        const char* command;
+        const char* names;
+    };
+    for (const Wrong wrong : {Wrong{"db query a.dqx Custom7 starts A", "Date, .*, Custom6, DeliveryPoint$"},
+                              Wrong{"db query a.dqx 24 starts A", "Date, .*, Custom6, DeliveryPoint$"},
+                              Wrong{"dbdoc export a.dqx x.txt --query Nowhere A", "Custom6, DeliveryPoint;"},
+                              Wrong{"dbdoc export a.dqx x.txt --order 1,Date", "columns FirstName, .*, Custom6;"},
+                              Wrong{"dbdoc report a.dqx x.txt --order 22", "columns FirstName, .*, Custom6;"}}) {
+        SCOPED_TRACE(wrong.command);
+        EXPECT_EQ(Shell(dir, std::string("\"$T\" ") + wrong.command + " 2> e.txt"), 1);
+        EXPECT_EQ(Shell(dir, std::string("grep -Eq '") + wrong.names + "' e.txt && test ! -e x.txt"), 0);
     }
 }
