@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string ShellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 class DamagedCardJourney : public JourneyTest {
 protected:
     // Where a section of the card's file begins, as `card dump` says.
