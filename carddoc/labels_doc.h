@@ -444,6 +444,9 @@ public:
     // Opened although reading found it damaged (the user was told): it may
     // be looked at and mended, but what it holds is not what was saved.
     bool FoundDamaged() const { return foundDamaged_; }
+    // The type code of a frame in the file that no frame class reads (the
+    // file is damaged and opened read-only), or -1 when there is none.
+    int16_t UnknownFrameType() const { return unknownFrameType_; }
     void SetShowGuides(bool on) { display_[1] = on ? 1 : 0; }
     // The page drawing clips to the page region; nothing is drawn while
     // drawing is disabled.
@@ -727,6 +730,7 @@ private:
     bool ChangedElsewhere(const PathRecord& target) const;
     bool readOnly_ = false;
     bool foundDamaged_ = false;
+    int16_t unknownFrameType_ = -1;
     // Read-only because its disk had no room when it was opened.
     bool diskFull_ = false;
     int16_t state_ = kDocStateBuilt;

@@ -14,6 +14,7 @@
 #include "frames/ctfile_mng.h"
 #include "frames/curr_page_mng.h"
 #include "frames/frame_block_format.h"
+#include "frames/frame_factory.h"
 #include "frames/frame_geometry_limits.h"
 #include "frames/frame_store.h"
 #include "frames/page_table2.h"
@@ -99,6 +100,17 @@ void SayOpenedDamaged(const PathRecord& path)
 {
     SayAbout(path, "The document is damaged. It was opened with what could be read of it: check it before "
                    "saving it, or save it under another name.");
+}
+
+// The first frame type code in FRAMES that no frame class reads, or -1.
+int16_t FirstUnknownFrameType(const FrameStore& frames)
+{
+    for (int32_t i = 0; i < frames.Count(); ++i) {
+        const int16_t type = FrameType(frames.RecordPtr(i));
+        if (!IsFrameTypeKnown(type))
+            return type;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -250,7 +262,17 @@ int32_t CLabelsDoc::ReadDocumentFile(FileHandle file)
         return Refuse(path_, kMsgDamaged);
     // A frame placed where no page reaches is drawn where the limits keep
     // it; the user hears that the file is damaged, and reading goes on.
-    if (h.status == 0 && !FramePlacementsSound(file, *frames_)) {
+    // A frame no class reads can't be shown, printed or saved as it was: the
+    // card opens read-only, so that its file keeps the frame.
+    unknownFrameType_ = FirstUnknownFrameType(*frames_);
+    if (unknownFrameType_ >= 0) {
+        foundDamaged_ = true;
+        readOnly_ = true;
+        SayAbout(path_, "The document is damaged: one of its frames is of an unknown type (" +
+                            std::to_string(unknownFrameType_) +
+                            ") and can't be shown or printed. It was opened read-only and without that frame, so "
+                            "that its file keeps it: save it under another name to keep what could be read.");
+    } else if (h.status == 0 && !FramePlacementsSound(file, *frames_)) {
         foundDamaged_ = true;
         SayOpenedDamaged(path_);
     }

@@ -56,9 +56,23 @@ std::string TextCutOffText(const PrintLosses& losses)
     return text + ".";
 }
 
+std::string PostalBarcodesLeftOutText(const PrintLosses& losses)
+{
+    if (losses.noPostalRecords <= 0)
+        return {};
+    const bool one = losses.noPostalRecords == 1;
+    std::string text = std::to_string(losses.noPostalRecords) + (one ? " record" : " records") +
+                       " got no POSTNET barcode: it stands only for a US ZIP code (5, 9 or 11 digits) of an address "
+                       "whose Country is the United States or empty. The first is";
+    text += losses.noPostalRecord > 0 ? " the card of record " + std::to_string(losses.noPostalRecord) + "," : "";
+    return text + (losses.noPostalZip.empty() ? std::string(" without a ZIP code.")
+                                              : " with the ZIP code \"" + losses.noPostalZip + "\".");
+}
+
 void SayPrintLosses(const PrintLosses& losses)
 {
-    for (const std::string& text : {BarcodesNotPrintedText(losses), BarcodesCutText(losses), TextCutOffText(losses)}) {
+    for (const std::string& text : {PostalBarcodesLeftOutText(losses), BarcodesNotPrintedText(losses),
+                                    BarcodesCutText(losses), TextCutOffText(losses)}) {
         if (!text.empty())
             AlertNote(text.c_str(), 0);
     }

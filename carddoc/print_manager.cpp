@@ -141,7 +141,10 @@ std::string NoCardOnSheetText(const uint8_t* layout)
 std::string MissingPageText(CLabelsDoc* document, int16_t only)
 {
     const int16_t first = document->PageGeometry().firstPage;
-    const int32_t count = document->GetPageCount();
+    // A two-sided card has its front and back whatever its page table
+    // holds (pages are inserted and deleted only on cards of other sides).
+    const int32_t sides = document->PageGeometry().sides == 2 ? 2 : 1;
+    const int32_t count = std::max<int32_t>(document->GetPageCount(), sides);
     for (int32_t i = 0; i < count; ++i) {
         if (only != 0 && i + 1 != only)
             continue;
@@ -151,6 +154,15 @@ std::string MissingPageText(CLabelsDoc* document, int16_t only)
                    " of the card is missing from its file (the file is damaged): nothing was printed.";
     }
     return {};
+}
+
+std::string UnknownFrameText(const CLabelsDoc* document)
+{
+    const int16_t type = document->UnknownFrameType();
+    if (type < 0)
+        return {};
+    return "A frame of the card is of an unknown type (" + std::to_string(type) +
+           ") and can't be printed (the file is damaged): nothing was printed.";
 }
 
 bool SayIfSelectionFailed()
@@ -443,6 +455,14 @@ int32_t PrintManager::Print(QWidget* owner, int16_t currentPage)
     if (const std::string why = NoCardOnSheetText(layout); !why.empty()) {
         job_.printer.reset();
         lastResult_ = kPrintNoCardOnSheet;
+        AlertStop(why.c_str(), 0);
+        return kPrintDone;
+    }
+    // A frame that can't be drawn would be left off every card, the job
+    // going on as if whole.
+    if (const std::string why = UnknownFrameText(document_); !why.empty()) {
+        job_.printer.reset();
+        lastResult_ = kPrintUnknownFrame;
         AlertStop(why.c_str(), 0);
         return kPrintDone;
     }

@@ -53,6 +53,9 @@ enum : int32_t {
     // numbers another in its place: a damaged document); it has been said,
     // and nothing printed.
     kPrintPageMissing = 1116,
+    // A frame of the card is of a type no frame class reads (a damaged
+    // document); it has been said, and nothing printed.
+    kPrintUnknownFrame = 1117,
 };
 
 // A job no dialog asked (a print from a script) prints both sides of a
@@ -71,6 +74,10 @@ std::string NoCardOnSheetText(const uint8_t* layout);
 // its file does not hold, said as the print says it, or empty when it
 // holds all.
 std::string MissingPageText(CLabelsDoc* document, int16_t only = 0);
+
+// Which frame type of the card's file no frame class reads, said as the
+// print says it, or empty when every frame has a class.
+std::string UnknownFrameText(const CLabelsDoc* document);
 
 // True, after saying so, when the current database's records could not be
 // selected (its index could not be written): its cards would come out

@@ -5,6 +5,7 @@
 #include "database/data_file.h"
 #include "database/delivery_point.h"
 #include "database/field_table.h"
+#include "database/us_postal_address.h"
 #include "foundation/counters.h"
 #include "foundation/cstr.h"
 #include "foundation/pstr.h"
@@ -15,13 +16,14 @@ MergeDatabaseLookup g_lookup = nullptr;
 bool g_suppressed = false;
 bool g_previewOnly = false;
 
-void ZipText(const DataFile* dataFile, char* out)
+// A field of the current record, or its preview text without a database.
+void RecordText(const DataFile* dataFile, int32_t field, char* out)
 {
     out[0] = 0;
     if (dataFile)
-        dataFile->Saved().GetFieldText(kFieldZipCode, out);
+        dataFile->Saved().GetFieldText(field, out);
     else
-        StrCopyN(out, FieldPreviewText(kFieldZipCode), 256);
+        StrCopyN(out, FieldPreviewText(field), 256);
 }
 
 }  // namespace
@@ -47,8 +49,13 @@ void DeliveryPointText(const DataFile* dataFile, char* out)
 
 void PostalCodeDigits(const DataFile* dataFile, char* out)
 {
+    out[0] = 0;
     char zip[256];
-    ZipText(dataFile, zip);
+    char country[256];
+    RecordText(dataFile, kFieldZipCode, zip);
+    RecordText(dataFile, kFieldCountry, country);
+    if (!IsUsZipCode(zip) || !IsUsCountry(country))
+        return;
     ExtractDigits(zip, out, 11);
     const size_t n = std::strlen(out);
     if (n == 5 || n == 11)

@@ -34,5 +34,6 @@ void GetPreviewFieldText(int32_t id, bool set, char* text);
 // from the preview address without one.
 void DeliveryPointText(const DataFile* dataFile, char* out);
 // The digits of the ZIP code, and the delivery point when they are not 5
-// or 11, as the postal barcode encodes them.
+// or 11, as the postal barcode encodes them; empty unless the record has a
+// US ZIP code and its country is the United States or not given.
 void PostalCodeDigits(const DataFile* dataFile, char* out);

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int32_t kZipField = 100;
+constexpr int32_t kZipCodeField = 10;
 constexpr int32_t kDeliveryPointField = 23;
 
 std::string FieldText(int32_t field, bool output)
@@ -81,3 +82,5 @@ std::string QuickCardZipText(bool useRecord, bool output)
 {
     return useRecord ? FieldText(kZipField, output) : "123456789";
 }
+
+std::string RecordZipCode() { return FieldText(kZipCodeField, true); }

@@ -43,5 +43,8 @@ std::string QuickCardPostnetData(bool useRecord, bool output);
 // The ZIP text that decides whether the bars stand above the text: field
 // 100 when a record is used, else the sample "123456789".
 std::string QuickCardZipText(bool useRecord, bool output);
+// The printed record's ZIP code as typed, for the message about a record
+// that got no Postnet bars.
+std::string RecordZipCode();
 // Whether Postnet draws bars for data of that many characters.
 inline bool IsPostnetLength(size_t n) { return n == 5 || n == 9 || n == 11; }

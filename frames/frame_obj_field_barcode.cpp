@@ -4,6 +4,7 @@
 
 #include "database/field_table.h"
 #include "frames/content_frame_host.h"
+#include "frames/print_losses.h"
 #include "graphics/field_text_provider.h"
 
 FrameObjFieldBarcode::FrameObjFieldBarcode()
@@ -32,6 +33,19 @@ void FrameObjFieldBarcode::GetBarcodeData(uint8_t* out)
             text = "[Barcoded " + text.substr(1);
     }
     PStrFromCStr(out, text.c_str());
+}
+
+void FrameObjFieldBarcode::DrawContent(Dc* dc)
+{
+    if (InOutput() && !ghost_ && block_.attr.dataField == kFieldPostalDigits && DrawsBars()) {
+        FetchData();
+        if (record_[kBarcodeDataOffset] == 0) {
+            FieldTextProvider* provider = InstalledFieldTextProvider();
+            NotePostalBarcodeLeftOut(provider ? provider->MergeFieldText(kFieldZipCode, true) : std::string());
+            return;
+        }
+    }
+    FrameObjBarcode::DrawContent(dc);
 }
 
 void FrameObjFieldBarcode::SetRecordFed(uint8_t on)

@@ -21,4 +21,7 @@ public:
     // Bars only for a record: record-fed, printing or exporting, or in
     // the print preview.
     bool DrawsBars() const override;
+    // On paper a record without a US address gets no postal bars, and the
+    // job hears of it.
+    void DrawContent(Dc* dc) override;
 };

@@ -61,6 +61,8 @@ void FrameObjQuickCardBarcode::DrawContent(Dc* dc)
     SetRemeasure();
     if (IsPostnetLength(record_[kBarcodeDataOffset]))
         DrawBars(dc);
+    else if (IsOutputShift() && UsesRecord() && record_[kBarcodeDataOffset] == 0)
+        NotePostalBarcodeLeftOut(RecordZipCode());
 }
 
 void FrameObjQuickCardBarcode::MarkLinesPastTheCard(Dc* dc)

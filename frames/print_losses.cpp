@@ -1,5 +1,6 @@
 #include "frames/print_losses.h"
 
+#include <set>
 #include <utility>
 
 namespace {
@@ -10,6 +11,8 @@ PrintLosses g_losses;
 int32_t g_record = 0;
 int64_t g_label = 0;
 int64_t g_lastLabelCut = -1;
+// Records by number; without a database, labels by serial (negated).
+std::set<int64_t> g_noPostal;
 
 }  // namespace
 
@@ -65,8 +68,19 @@ void NoteQuickCardCutOff()
         g_losses.textQuickCard = true;
 }
 
+void NotePostalBarcodeLeftOut(const std::string& zip)
+{
+    if (!g_noPostal.insert(g_record > 0 ? g_record : -g_label).second)
+        return;
+    if (g_losses.noPostalRecords++ == 0) {
+        g_losses.noPostalRecord = g_record;
+        g_losses.noPostalZip = zip;
+    }
+}
+
 PrintLosses TakePrintLosses()
 {
+    g_noPostal.clear();
     g_record = 0;
     g_lastLabelCut = -1;
     return std::exchange(g_losses, PrintLosses{});

@@ -31,6 +31,11 @@ struct PrintLosses {
     std::string textFrame;
     // The first one lost lines of a Quick Card, which the label's edge cut.
     bool textQuickCard = false;
+    // The records whose labels got no postal barcode, their address not
+    // being a US one; the first one's ZIP code (Windows-1252).
+    int32_t noPostalRecords = 0;
+    int32_t noPostalRecord = 0;
+    std::string noPostalZip;
 };
 
 // The label about to be printed shows the database record of this number
@@ -43,6 +48,9 @@ void NoteBarcodeCut(const std::string& value);
 void NoteTextCutOff(const std::function<std::string()>& frameBeginning);
 // Lines of a Quick Card the label's edge cut, counted with the text above.
 void NoteQuickCardCutOff();
+// A postal barcode left off the label, its record's address not being a
+// US one; each record is counted once, whatever its copies and frames.
+void NotePostalBarcodeLeftOut(const std::string& zip);
 
 // The tally since the last call, which starts it again.
 PrintLosses TakePrintLosses();

@@ -65,4 +65,31 @@ TEST(MergeText, DatabaseFieldsPreviewTextsAndNames)
         SetFieldPreviewText(id, "");
 }
 
+// The postal digits stand only for a US ZIP code (5, 9 or 11 digits, with
+// nothing but spaces and hyphens between them) of an address in the United
+// States or of no country; anything else gets none.
+TEST(MergeText, PostalDigitsOnlyForAUsZipCodeOfAUsAddress)
+{
+    SetFieldPreviewText(kFieldAddress1, "9287 Lakeview Rd");
+    const auto digits = [](const char* zip, const char* country) {
+        SetFieldPreviewText(kFieldZipCode, zip);
+        SetFieldPreviewText(kFieldCountry, country);
+        char text[256];
+        GetPreviewFieldText(kFieldPostalDigits, false, text);
+        return std::string(text);
+    };
+    EXPECT_EQ(digits("10587", ""), "10587");
+    EXPECT_EQ(digits("10587-1234", "USA"), "10587123487");
+    EXPECT_EQ(digits("10587 1234 56", "usa"), "10587123456");
+    for (const char* country : {"US", "u.s.", "U.S.A.", " United States ", "UNITED STATES OF AMERICA"})
+        EXPECT_EQ(digits("10587", country), "10587") << country;
+    for (const char* country : {"Canada", "USSR", "Australia", "United Kingdom", "usa usa"})
+        EXPECT_EQ(digits("10587", country), "") << country;
+    for (const char* zip : {"", "1058", "105871", "10587-123", "10587-12345", "10587-1234-5", "10587-1234-567",
+                            "K1A 0S5", "1058A", "NY 10587", "10587/1234"})
+        EXPECT_EQ(digits(zip, ""), "") << zip;
+    for (int32_t id : {kFieldAddress1, kFieldZipCode, kFieldCountry})
+        SetFieldPreviewText(id, "");
+}
+
 }  // namespace

@@ -144,3 +144,38 @@ TEST(DbDocTool, BadArgumentsAndFilesFailCleanly)
 }
 
 }  // namespace
+
+// One way to name a field, said in the help: its name as `db dump` heads
+// its column, in a query and in an order alike; the numbers of older
+// scripts keep their meaning, and a field records don't have is refused
+// with the names there are, instead of searching another.
+TEST(DbDocTool, FieldsAreNamedOneWayAndOneThatIsNotThereIsRefused)
+{
+    TempDir dir;
+    ASSERT_EQ(Shell(dir, "\"$T\" db new a.dqx && \"$T\" db fill a.dqx 60 --seed 3 >/dev/null"), 0);
+    EXPECT_EQ(Shell(dir, "\"$T\" dbdoc import --help > help.txt && for o in --delimiter --match --order --query "
+                         "--roster --max 'FIELD: a field'\"'\"'s name'; do grep -q -- \"$o\" help.txt || exit 1; done"),
+              0);
+    EXPECT_EQ(Shell(dir, "\"$T\" db --help | grep -q 'Custom1 = 17'"), 0);
+    // By name and by an older script's number alike: State (id 9),
+    // LastName and FirstName (columns 2 and 1); the result is not empty.
+    EXPECT_EQ(Shell(dir, "\"$T\" dbdoc export a.dqx n.txt --order LastName,firstname --query State C >/dev/null && "
+                         "\"$T\" dbdoc export a.dqx o.txt --order 2,1 --query 9 C >/dev/null && cmp -s n.txt o.txt && "
+                         "test -s n.txt && \"$T\" db query a.dqx custom1 blank x > q1.txt && "
+                         "\"$T\" db query a.dqx 17 blank x > q2.txt && cmp -s q1.txt q2.txt"),
+              0);
+    // Each refusal names the fields there are, the last of them too.
+    struct Wrong {
+        const char* command;
+        const char* names;
+    };
+    for (const Wrong wrong : {Wrong{"db query a.dqx Custom7 starts A", "Date, .*, Custom6, DeliveryPoint$"},
+                              Wrong{"db query a.dqx 24 starts A", "Date, .*, Custom6, DeliveryPoint$"},
+                              Wrong{"dbdoc export a.dqx x.txt --query Nowhere A", "Custom6, DeliveryPoint;"},
+                              Wrong{"dbdoc export a.dqx x.txt --order 1,Date", "columns FirstName, .*, Custom6;"},
+                              Wrong{"dbdoc report a.dqx x.txt --order 22", "columns FirstName, .*, Custom6;"}}) {
+        SCOPED_TRACE(wrong.command);
+        EXPECT_EQ(Shell(dir, std::string("\"$T\" ") + wrong.command + " 2> e.txt"), 1);
+        EXPECT_EQ(Shell(dir, std::string("grep -Eq '") + wrong.names + "' e.txt && test ! -e x.txt"), 0);
+    }
+}

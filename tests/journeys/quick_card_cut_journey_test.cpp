@@ -9,6 +9,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "carddoc/labels_doc.h"
+#include "dialogs/label_type_dlg.h"
 #include "dialogs/label_type_list.h"
 #include "dialogs/label_type_list_dlg.h"
 #include "dialogs/quick_card_layout_dialog.h"
@@ -16,6 +17,7 @@
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj.h"
 #include "records/command_ids.h"
+#include "support/shell.h"
 #include "journey_fixture.h"
 
 namespace {
@@ -134,6 +136,73 @@ TEST_F(QuickCardCutJourney, LinesTheLabelCutsAreMarkedAndSaid)
     EXPECT_NE(alerts.lastText().find("label's edge cut lines of its Quick Card."), std::string::npos)
         << alerts.lastText();
     EXPECT_EQ(alerts.lastText().find("record"), std::string::npos) << alerts.lastText();
+}
+
+// The Quick Card's POSTNET bars stand for a US ZIP code of a US address
+// alone: a sorting machine reads the bars, never the address, so the bars
+// of a Canadian postcode's digits or of a German one would send the piece
+// to a US town. Such records get none, and the print says how many.
+TEST_F(QuickCardCutJourney, OnlyUsAddressesGetPostnetBarsAndThePrintSaysHowManyGotNone)
+{
+    const auto database = [&](const std::string& name, const std::string& rows) {
+        const std::string text = TempFile(name + ".txt");
+        WriteFileBytes(text, rows);
+        const std::string db = TempFile(name + ".dqx");
+        Tool("db new '" + db + "'");
+        Tool("dbdoc import '" + db + "' '" + text + "' --delimiter 2");
+        return db;
+    };
+    const std::string us = "Ada\tAbbott\t\t\t12 Mill Lane\t\tSpringfield\tIL\t62701\tUSA\r\n"
+                           "Bo\tBrown\t\t\t400 Dock Street\t\tPortland\tME\t04101-2345\t\r\n"
+                           "Cy\tCole\t\t\t88 Cedar Ave\t\tMadison\tWI\t53703-1234-88\tunited states\r\n"
+                           "Di\tDoe\t\t\t5 Elm St\t\tBoston\tMA\t02108\tU.S.A.\r\n"
+                           "Ed\tEvans\t\t\t7 Oak St\t\tAustin\tTX\t78701\t us \r\n";
+    const std::string domestic = database("domestic", us);
+    const std::string mixed = database("mixed", us +
+                                                    "Fay\tFortin\t\t\t9287 Lakeview Rd\t\tOttawa\tON\tK1A 0S5\tCanada\r\n"
+                                                    "Gus\tGray\t\t\t1 High St\t\tBremen\t\t28195\tGermany\r\n"
+                                                    "Hal\tHill\t\t\t3 Pine St\t\tDenver\tCO\t8020\tUSA\r\n");
+    // Envelope labels 4 x 2 in: eleven digits of bars are 2.8 in wide.
+    ASSERT_NE(NewLabelSheet([](CDlgLabelType* type) {
+                  type->NameEdit()->setText("Envelope labels");
+                  type->UnitsCombo()->setCurrentIndex(1);  // Inch
+                  type->WidthEdit()->setValue(4);
+                  type->HeightEdit()->setValue(2);
+                  type->AcrossEdit()->setValue(2);
+                  type->DownEdit()->setValue(5);
+              }),
+              nullptr)
+        << alerts.lastText();
+    const QString title = MainWindow()->ActiveChildFrame()->windowTitle();
+    OnNextDialog(ChooseFile(domestic));
+    ASSERT_TRUE(Trigger("File > Open > Database..."));
+    ASSERT_TRUE(ChooseWindow(title.left(8)));
+    PlaceQuickCard({"LastName"});
+    Click(CardPoint(18, 30));
+    Settle();
+    // Chosen, the frame is made a barcode: its POSTNET bars stand above it.
+    Click(CardPoint(22, 34));
+    Settle();
+    if (!Checked(kCmdBarcodeMark)) {
+        ASSERT_TRUE(Trigger(kCmdBarcodeMark));
+    }
+    ASSERT_TRUE(Checked(kCmdBarcodeMark));
+    alerts.clear();
+    PrintEveryRecord();
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+
+    OnNextDialog(ChooseFile(mixed));
+    ASSERT_TRUE(Trigger("File > Open > Database..."));
+    ASSERT_TRUE(ChooseWindow(title.left(8)));
+    alerts.clear();
+    PrintEveryRecord();
+    std::string said;
+    for (const auto& box : alerts.boxes())
+        said += box.text + "\n";
+    ASSERT_EQ(alerts.boxes().size(), 1u) << said;
+    EXPECT_EQ(alerts.lastText(), "3 records got no POSTNET barcode: it stands only for a US ZIP code (5, 9 or 11 "
+                                 "digits) of an address whose Country is the United States or empty. The first is "
+                                 "the card of record 6, with the ZIP code \"K1A 0S5\".");
 }
 
 }  // namespace

@@ -25,6 +25,14 @@ std::string ToolPath()
     return TESSALINE_TOOL_PATH;
 }
 
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 std::string CommandOutput(const std::string& command, bool* ok)
 {
     std::string out;

@@ -13,6 +13,9 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 // build made next to the test programs.
 std::string ToolPath();
 
+// The text as one shell word, in single quotes.
+std::string ShellQuoted(const std::string& text);
+
 // Runs a shell command line; its standard output, and whether it exited
 // with 0.
 std::string CommandOutput(const std::string& command, bool* ok);

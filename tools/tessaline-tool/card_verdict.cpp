@@ -23,6 +23,7 @@ constexpr VerdictWords kWords[] = {
     {"in use", "is open in another window or program"},
     {"no card on its sheet", "has a label layout that places no card on its sheet"},
     {"a page missing", "is missing a page of its card (the file is damaged)"},
+    {"a frame of an unknown type", "has a frame of an unknown type (the file is damaged)"},
 };
 
 CardVerdict HeaderVerdict(const PathRecord& path)
@@ -74,6 +75,8 @@ std::unique_ptr<CLabelsDoc> OpenJudgedCard(const PathRecord& path, CardVerdict* 
     std::unique_ptr<CLabelsDoc> document = OpenCardDocument(path);
     if (!document)
         *verdict = CardVerdict::kCannotOpen;
+    else if (document->UnknownFrameType() >= 0)
+        *verdict = CardVerdict::kUnknownFrame;
     else if (document->FoundDamaged())
         *verdict = CardVerdict::kDamaged;
     else if (!NoCardOnSheetText(document->LabelLayout()).empty())

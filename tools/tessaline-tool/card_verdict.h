@@ -11,7 +11,7 @@
 
 class CLabelsDoc;
 
-enum class CardVerdict { kGood, kNotCardFile, kOtherVersion, kDamaged, kCannotOpen, kInUse, kNoCardOnSheet, kPageMissing };
+enum class CardVerdict { kGood, kNotCardFile, kOtherVersion, kDamaged, kCannotOpen, kInUse, kNoCardOnSheet, kPageMissing, kUnknownFrame };
 
 // The words card dump prints after "check: ".
 const char* CardVerdictText(CardVerdict verdict);

@@ -27,6 +27,7 @@
 #include "database/repair.h"
 #include "database/verify.h"
 #include "db_command.h"
+#include "field_words.h"
 #include "foundation/byte_order.h"
 #include "foundation/cp1252.h"
 #include "foundation/cstr.h"
@@ -315,19 +316,6 @@ int RunRepair(const ToolArgs& args)
     return written ? 0 : ToolFail("db repair: cannot write the header");
 }
 
-int32_t FieldByName(const std::string& name)
-{
-    for (int32_t id = 0; id < kBodyFieldCount; ++id) {
-        char text[kFieldTypeNameSize];
-        FieldTypeName(id, text, true, false);
-        if (!strcasecmp(text, name.c_str()))
-            return id;
-    }
-    char* end = nullptr;
-    const long id = std::strtol(name.c_str(), &end, 10);
-    return *end == 0 && !name.empty() && id >= 0 && id < kBodyFieldCount ? int32_t(id) : -1;
-}
-
 int32_t OperatorByName(const std::string& name)
 {
     for (int32_t op = 0; op < 12; ++op) {
@@ -343,10 +331,10 @@ int RunQuery(const ToolArgs& args)
     if (args.size() != 4 || !ToPath(args[0], &path))
         return ToolFail("usage: db query FILE FIELD OP VALUE (OP: 0-11 or starts, ends, contains, notcontains, "
                         "greater, less, leneq, lenne, lengt, lenlt, blank, notblank)");
-    const int32_t field = FieldByName(args[1]);
+    const int32_t field = FieldIdByWord(args[1]);
     const int32_t op = OperatorByName(args[2]);
     if (field < 0)
-        return ToolFail("db query: unknown field " + args[1]);
+        return ToolFail("db query: " + UnknownFieldText(args[1], false));
     if (op < 0)
         return ToolFail("db query: unknown operator " + args[2]);
     if (args[3].size() >= dbh::kQueryValueSize)
@@ -414,7 +402,16 @@ int RunDb(const ToolArgs& args)
     return ToolFail(std::string("db: unknown command ") + command + "\n" + kUsage);
 }
 
-TESSALINE_TOOL_COMMAND("db",
-                       "db new FILE | fill FILE N [--seed S] | dump FILE | verify FILE | repair FILE |\n"
-                       "     query FILE FIELD OP VALUE | presort FILE [--standard] | bench",
-                       RunDb);
+namespace {
+
+const std::string kDbSyntax = std::string(
+    "db new FILE | fill FILE N [--seed S] | dump FILE | verify FILE | repair FILE |\n"
+    "     query FILE FIELD OP VALUE | presort FILE [--standard] | bench\n"
+    "  --seed S: the records fill makes from the seed S.  --standard: presort as Standard Mail (else First-Class).\n"
+    "  OP: 0-11 or starts, ends, contains, notcontains, greater, less, leneq, lenne, lengt, lenlt, blank,\n"
+    "      notblank.\n  ") +
+    kFieldWordsHelp;
+
+}  // namespace
+
+TESSALINE_TOOL_COMMAND("db", kDbSyntax.c_str(), RunDb);

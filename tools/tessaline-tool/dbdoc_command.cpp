@@ -23,17 +23,27 @@
 #include "dbdoc/database_split.h"
 #include "dbdoc/text_export.h"
 #include "dbdoc/text_import.h"
+#include "field_words.h"
 #include "foundation/byte_order.h"
 #include "terminal_text.h"
 #include "tool_command.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: dbdoc export DB OUT [--delimiter D] [--order LIST] [--query FIELD VALUE] |\n"
-    "             import DB TEXT [--delimiter D] [--match LIST] |\n"
-    "             report DB OUT [--roster] [--max N] [--order LIST] [--query FIELD VALUE] |\n"
-    "             merge DB SOURCE | split DB OUT [--query FIELD VALUE]";
+// The command's help, with its options.
+const std::string kSyntax = std::string(
+    "dbdoc export DB OUT [--delimiter D] [--order FIELDS] [--query FIELD VALUE] |\n"
+    "             import DB TEXT [--delimiter D] [--match COLUMNS] |\n"
+    "             report DB OUT [--roster] [--max N] [--order FIELDS] [--query FIELD VALUE] |\n"
+    "             merge DB SOURCE | split DB OUT [--query FIELD VALUE]\n"
+    "  --delimiter D: 0-5, the separator between fields (import guesses it when not given).\n"
+    "  --order FIELDS: the fields written, comma-separated, in their order (-1 or 0: an empty one).\n"
+    "  --match COLUMNS: for each field from FirstName on, in the order `db dump` heads them, the\n"
+    "      column of the text (from 1; 0: none) that fills it, comma-separated.\n"
+    "  --query FIELD VALUE: only the records whose FIELD starts with VALUE.\n"
+    "  --roster: a roster instead of a table.  --max N: the report's longest line.\n  ") +
+    kFieldWordsHelp;
+const std::string kUsage = "usage: tessaline-tool " + kSyntax;
 
 struct Options {
     std::string db, file;
@@ -56,24 +66,36 @@ bool ParseInt(const std::string& text, long low, long high, long* out)
     return true;
 }
 
-bool ParseList(const std::string& text, int16_t* list)
+// A comma-separated list: of text columns for --match, of fields (names,
+// or columns from 1) for --order; -1 and 0 stand for none in either.
+bool ParseList(const std::string& text, bool fields, int16_t* list, std::string* why)
 {
     for (int32_t i = 0; i < kEntryColumnCount; ++i)
         list[i] = -1;
     size_t start = 0;
     for (int32_t i = 0; start <= text.size(); ++i) {
         const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string word = text.substr(start, comma - start);
         long value = 0;
-        if (i >= kEntryColumnCount || !ParseInt(text.substr(start, comma - start), -1, kEntryColumnCount, &value))
+        if (i >= kEntryColumnCount)
             return false;
+        if (!ParseInt(word, -1, fields ? 0 : kEntryColumnCount, &value)) {
+            value = fields ? FieldColumnByWord(word) : -1;
+            if (value < 0) {
+                if (fields)
+                    *why = UnknownFieldText(word, true);
+                return false;
+            }
+        }
         list[i] = int16_t(value);
         start = comma + 1;
     }
     return true;
 }
 
-// DB FILE and the flags after them; false for anything else.
-bool Parse(const ToolArgs& args, Options* o)
+// DB FILE and the flags after them; false for anything else, with why
+// when a field is named that records don't have.
+bool Parse(const ToolArgs& args, Options* o, std::string* why)
 {
     if (args.size() < 3)
         return false;
@@ -91,11 +113,16 @@ bool Parse(const ToolArgs& args, Options* o)
         } else if (flag == "--max" && hasValue && ParseInt(args[i + 1], 0, kMaxReportLineLength, &value)) {
             o->max = int32_t(value);
             ++i;
-        } else if ((flag == "--order" || flag == "--match") && hasValue && ParseList(args[i + 1], o->list)) {
+        } else if ((flag == "--order" || flag == "--match") && hasValue &&
+                   ParseList(args[i + 1], flag == "--order", o->list, why)) {
             o->hasList = true;
             ++i;
-        } else if (flag == "--query" && i + 2 < args.size() && ParseInt(args[i + 1], 0, kBodyFieldCount - 1, &value)) {
-            o->queryField = int32_t(value);
+        } else if (flag == "--query" && i + 2 < args.size()) {
+            o->queryField = FieldIdByWord(args[i + 1]);
+            if (o->queryField < 0) {
+                *why = UnknownFieldText(args[i + 1], false);
+                return false;
+            }
             o->queryValue = args[i + 2];
             i += 2;
         } else {
@@ -189,8 +216,9 @@ int RunReport(DbDocument& document, const Options& o, const PathRecord& out)
 int RunDbDoc(const ToolArgs& args)
 {
     Options o;
-    if (args.empty() || !Parse(args, &o))
-        return ToolFail(kUsage);
+    std::string why;
+    if (args.empty() || !Parse(args, &o, &why))
+        return ToolFail(why.empty() ? kUsage : "dbdoc: " + why + "; nothing was done");
     PathRecord dbPath, filePath;
     if (!ToPath(o.db, &dbPath) || !ToPath(o.file, &filePath))
         return ToolFail("dbdoc: a path does not fit");
@@ -240,4 +268,4 @@ int RunDbDoc(const ToolArgs& args)
 
 }  // namespace
 
-TESSALINE_TOOL_COMMAND("dbdoc", "dbdoc export|import|report|merge|split DB FILE [options]", RunDbDoc);
+TESSALINE_TOOL_COMMAND("dbdoc", kSyntax.c_str(), RunDbDoc);
