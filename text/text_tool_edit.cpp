@@ -22,6 +22,7 @@
 #include "platform/key_event.h"
 #include "text/clipboard_text.h"
 #include "text/edit_primitives.h"
+#include "text/field_runs.h"
 #include "text/format_publish.h"
 #include "text/frame_flow.h"
 #include "text/keyboard_editing.h"
@@ -446,10 +447,7 @@ void TextTool::SetDatabaseField(int16_t index)
     ClearUndo();
     SaveUndo(kUndoChangeText);
     char value[256] = {};
-    if (ctx->Host().ShowsFieldNames())
-        FieldTypeName(id, value, true, true);
-    else
-        GetMergeFieldText(id, value, false);
+    ShownFieldText(ctx, int16_t(id), value);
     uint8_t text[256] = {};
     PStrFromCStr(text, value);
     if (text[0] == 0) {

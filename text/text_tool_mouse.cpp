@@ -5,6 +5,7 @@
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj_text.h"
 #include "frames/frame_store.h"
+#include "frames/modified_flag_kept.h"
 #include "frames/story_store.h"
 #include "text/find_replace.h"
 #include "text/format_publish.h"
@@ -224,6 +225,8 @@ void TextTool::SelectAll(FrameObjText* frame, bool on, bool redraw)
         }
     }
     if (redraw) {
+        // A selection is no change to the card.
+        const ModifiedFlagKept unchanged(document_);
         frames->MarkStoryFrames(false, story);
         RepaintPage();
         RepaintEditFrame();
