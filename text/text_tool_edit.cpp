@@ -15,6 +15,7 @@
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj_text.h"
 #include "frames/frame_store.h"
+#include "frames/modified_flag_kept.h"
 #include "frames/story_store.h"
 #include "frames/style_runs.h"
 #include "frames/text_buffer.h"
@@ -115,7 +116,9 @@ bool TextTool::DoEditCommand(int16_t command)
         SaveUndo(kUndoChangeText);
         clipboard->PasteText(document_);
         break;
-    case 5:
+    case 5: {
+        // Selecting is no change to the card.
+        const ModifiedFlagKept unchanged(document_);
         if (StoryAllSelected()) {
             SelectAll(EditFrame(), false, true);
             ShowCaret();
@@ -125,6 +128,7 @@ bool TextTool::DoEditCommand(int16_t command)
             SelectAll(EditFrame(), true, true);
         }
         break;
+    }
     default: break;
     }
     return true;

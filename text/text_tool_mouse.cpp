@@ -102,6 +102,8 @@ int32_t TextTool::MouseDown(const IntPoint& viewPoint)
     std::unique_ptr<CTracker> tracker(CreateTracker(kTextTrackerMode));
     clickState_ = 0;
     if (StoryAllSelected()) {
+        // A click that gives up the selection changes nothing.
+        const ModifiedFlagKept unchanged(document_);
         ToggleHighlight();
         SelectAll(EditFrame(), false, true);
     } else if (ShowsSelection()) {
@@ -225,8 +227,6 @@ void TextTool::SelectAll(FrameObjText* frame, bool on, bool redraw)
         }
     }
     if (redraw) {
-        // A selection is no change to the card.
-        const ModifiedFlagKept unchanged(document_);
         frames->MarkStoryFrames(false, story);
         RepaintPage();
         RepaintEditFrame();

@@ -158,7 +158,7 @@ TEST_F(ClipboardFramesJourney, TextFromAnotherProgramPastesAsItIsAndSaysWhatTheC
     ASSERT_TRUE(Trigger("File > Close"));
     const std::string dump = Tool("card dump '" + path + "'");
     EXPECT_NE(dump.find("  \"abc\\x0D\"\n"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("Company \xF3" "d   caf\xE9" "xy\\x0D\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[Company] \xF3" "d   caf\xE9" "xy\\x0D\""), std::string::npos) << dump;
     EXPECT_EQ(dump.find('?'), std::string::npos) << dump;
 }
 
