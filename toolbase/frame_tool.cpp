@@ -340,13 +340,15 @@ void FrameTool::ReturnToObjectTool()
     const bool owned = document_->UndoOwner() == this;
     FrameUndo drawn = std::exchange(undo_, FrameUndo{});
     document_->SelectTool(kToolObject);
-    if (!owned || !drawn.saved || document_->CurrentToolIndex() != kToolObject) {
+    if (!owned || !drawn.saved) {
         HandleFree(drawn.saved);
         return;
     }
     undo_ = drawn;
-    document_->SetUndoOwner(this);
-    document_->UndoAvailable();
+    if (document_->UndoOwner() != this) {
+        document_->SetUndoOwner(this);
+        document_->UndoAvailable();
+    }
 }
 
 int32_t FrameTool::GetCursor(const IntPoint& /*viewPoint*/) { return kCursorArrow; }

@@ -261,7 +261,10 @@ TEST_F(ClipboardStoreTest, CopiedFramesPasteAtThePastePointWithTheirPicture)
     EXPECT_EQ(GetU16LE(window->FrameRecord(1).data() + kClipRecordFrameId), second->FrameId());
     EXPECT_EQ(window->FrameRecord(1)[kClipRecordType], kFrameText);
     const QMimeData* offered = System()->mimeData();
-    EXPECT_EQ(offered->data(kClipFormatFrame), QByteArray("\x02\0\0\0", 4));
+    ClipFrameCopy carried;
+    ASSERT_TRUE(UnpackClipFrames(offered->data(kClipFormatFrame), &carried));
+    ASSERT_EQ(carried.records.size(), 2u);
+    EXPECT_EQ(GetU16LE(carried.records[1].data() + kClipRecordFrameId), second->FrameId());
     EXPECT_TRUE(offered->hasImage());
     EXPECT_FALSE(offered->hasText());
     EXPECT_TRUE(window->CanPaste(0));
@@ -322,6 +325,46 @@ TEST_F(ClipboardStoreTest, AFailedPasteLeavesThePageAsItWas)
     EXPECT_EQ(doc->manager.FrameCount(), before);
     EXPECT_TRUE(doc->selection.empty());
     EXPECT_EQ(doc->frames.Count(), storesBefore);
+}
+
+// Another run of the program, with a store of its own, pastes the frames
+// from what the clipboard carries; a copy cut short or grown pastes
+// nothing.
+TEST_F(ClipboardStoreTest, FramesCopiedInAnotherRunPasteFromTheClipboardAlone)
+{
+    FrameObjText* second = doc->AddTextFrame(IntRect{220, 60, 300, 100}, {"second"});
+    FrameObj* both[] = {frame, second};
+    ASSERT_EQ(window->CopyFrames(doc.get(), both, 2), 0);
+    const QByteArray carried = System()->mimeData()->data(kClipFormatFrame);
+    CTFileMng otherSwap;
+    ASSERT_EQ(otherSwap.CreateSwapFile(TextFolderRecord(dir.path())), 0);
+    auto other = std::make_unique<CClipboardWnd>(&otherSwap, nullptr);
+    doc->host.clipboard = other.get();
+    doc->currentTool = kToolObject;
+    const int16_t before = doc->manager.FrameCount();
+    other->Paste(doc.get());
+    ASSERT_EQ(doc->selection.size(), 2u);
+    EXPECT_EQ(doc->manager.FrameCount(), before + 2);
+    EXPECT_EQ(doc->Paragraph(static_cast<FrameObjText*>(doc->selection[1]), 0), "second");
+    EXPECT_EQ(doc->finished, 1);
+
+    for (const QByteArray& broken : {carried.left(carried.size() - 1), carried + QByteArray(1, '\0'),
+                                     carried.left(30), QByteArray("\x02\0\0\0", 4)}) {
+        auto* offered = new QMimeData;
+        offered->setData(kClipFormatFrame, broken);
+        System()->setMimeData(offered);
+        doc->selection.clear();
+        EXPECT_EQ(other->PasteFrames(doc.get()), 1);
+        EXPECT_EQ(doc->manager.FrameCount(), before + 2);
+        EXPECT_EQ(doc->finished, 1);
+    }
+    // Whole, the copy stays on the clipboard when that run ends.
+    auto* whole = new QMimeData;
+    whole->setData(kClipFormatFrame, carried);
+    System()->setMimeData(whole);
+    other.reset();
+    EXPECT_TRUE(Offers(kClipFormatFrame));
+    doc->host.clipboard = window.get();
 }
 
 TEST(ClipboardStoreLife, TheMarkerNeverOutlivesTheStoreAndClosingOnlyHides)
