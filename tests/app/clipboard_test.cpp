@@ -5,6 +5,8 @@
 // marker never outlives the store.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -12,6 +14,7 @@
 
 #include "app/clipboard_system.h"
 #include "app/clipboard_wnd.h"
+#include "foundation/byte_order.h"
 #include "foundation/file_io.h"
 #include "frames/ctfile_mng.h"
 #include "frames/style_runs.h"
@@ -404,6 +407,55 @@ TEST(ClipboardStoreLife, TheMarkerNeverOutlivesTheStoreAndClosingOnlyHides)
     System()->setMimeData(ours);
     DestroyClipboardStore();
     EXPECT_FALSE(Offers(kClipFormatFrame));
+}
+
+}  // namespace
+
+namespace {
+
+// What the clipboard carries of a copy comes back as it went: the mark,
+// the records, both kinds of font and every byte; a record pointing past
+// the bytes is refused.
+TEST(ClipFrameCopyTest, EveryPartComesBackAsItWent)
+{
+    ClipFrameCopy copy;
+    copy.run = 0x01020304;
+    copy.copy = 7;
+    ClipFrameRecord first{};
+    ClipFrameRecord second{};
+    first[kClipRecordType] = 5;
+    PutU32LE(second.data() + kClipRecordPosition, 6);
+    second[kClipRecordType] = 11;
+    copy.records = {first, second};
+    FontSpec face;
+    face.type = 3;
+    face.charSet = 238;
+    face.pitchAndFamily = 34;
+    face.emSize = 2048;
+    std::strcpy(face.faceName, "Gentium");
+    FontSpec other = face;
+    std::strcpy(other.faceName, "Andika");
+    other.emSize = 1000;
+    copy.fonts.runs[-2] = face;
+    copy.fonts.styles[0x80000001u] = other;
+    copy.bytes = QByteArray("frame-bytes");
+    const QByteArray packed = PackClipFrames(copy);
+
+    ClipFrameCopy back;
+    ASSERT_TRUE(UnpackClipFrames(packed, &back));
+    EXPECT_EQ(back.run, copy.run);
+    EXPECT_EQ(back.copy, copy.copy);
+    EXPECT_EQ(back.records, copy.records);
+    ASSERT_EQ(back.fonts.runs.count(-2), 1u);
+    EXPECT_TRUE(back.fonts.runs[-2] == face);
+    ASSERT_EQ(back.fonts.styles.count(0x80000001u), 1u);
+    EXPECT_TRUE(back.fonts.styles[0x80000001u] == other);
+    EXPECT_EQ(back.bytes, copy.bytes);
+
+    PutU32LE(copy.records[1].data() + kClipRecordPosition, uint32_t(copy.bytes.size()));
+    EXPECT_FALSE(UnpackClipFrames(PackClipFrames(copy), &back));
+    copy.records.clear();
+    EXPECT_FALSE(UnpackClipFrames(PackClipFrames(copy), &back));
 }
 
 }  // namespace
