@@ -207,7 +207,12 @@ int32_t RunOpenPictureDialog(QWidget* owner, OpenPictureSettings* settings)
                                          : NameFilters(DocumentFilterTable, kDocumentFilterCount));
     QObject::connect(dialog.get(), &QFileDialog::currentChanged, panel, [panel, d = dialog.get()](const QString& path) {
         PutField(g_open.folder, sizeof g_open.folder, d->directory().absolutePath());
-        panel->ShowFile(path);
+        // The list, while it fills, may say for a moment that no file is
+        // under the cursor: the picture shown stays.
+        if (path.isEmpty())
+            panel->Redraw();
+        else
+            panel->ShowFile(path);
     });
     QObject::connect(dialog.get(), &QFileDialog::directoryEntered, panel, [panel](const QString& folder) {
         PutField(g_open.folder, sizeof g_open.folder, folder);
