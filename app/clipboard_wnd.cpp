@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <algorithm>
 #include <string>
@@ -17,6 +18,7 @@
 #include "foundation/cp1252.h"
 #include "frames/ctfile_mng.h"
 #include "frames/frame_obj.h"
+#include "frames/modified_flag_kept.h"
 #include "frames/text_buffer.h"
 #include "platform/compositor.h"
 #include "records/clipboard_frames.h"
@@ -35,7 +37,7 @@ QPointer<QDockWidget> gDock;
 
 constexpr int kWindowHeight = 100;
 
-// The marker under the program's formats: 1 text, 2 frames.
+// The marker under the program's text format.
 QByteArray Marker(uint8_t kind)
 {
     QByteArray bytes(4, '\0');
@@ -99,6 +101,8 @@ CClipboardWnd::CClipboardWnd(CTFileMng* swap, QWidget* owner) : QWidget(owner, Q
         const QRect s = screen->geometry();
         setGeometry(s.left(), s.bottom() + 1 - kWindowHeight, s.width(), kWindowHeight);
     }
+    // Never 0, so that no copy is taken for one of this run's.
+    run_ = QRandomGenerator::system()->generate() | 1u;
     array_ = HandleNew(0);
     store_ = std::make_unique<TextBuffer>(nullptr, swap_);
     store_->AdoptArray(array_, TextBuffer::kParagraphRecordSize);
@@ -167,7 +171,12 @@ void CClipboardWnd::ClearStore(bool emptyClipboard)
 void CClipboardWnd::ReleaseClipboard()
 {
     RefreshClipboardState();
-    if (IsClipboardFormatAvailable(TextFormat()) || IsClipboardFormatAvailable(FrameFormat())) {
+    // Copied frames travel whole and stay for the next run; the text marker
+    // is worthless without this store behind it.
+    ClipFrameCopy frames;
+    const bool framesWhole =
+        IsClipboardFormatAvailable(FrameFormat()) && UnpackClipFrames(ClipboardAccess().GetData(FrameFormat()), &frames);
+    if (IsClipboardFormatAvailable(TextFormat()) || (IsClipboardFormatAvailable(FrameFormat()) && !framesWhole)) {
         ClipboardAccess access;
         access.Empty();
     }
@@ -290,21 +299,59 @@ int32_t CClipboardWnd::CopyFrames(ToolDocument* document, FrameObj* const* frame
             ClearStore(true);
             return 1;
         }
-        std::array<uint8_t, kClipFrameRecordSize> record{};
+        ClipFrameRecord record{};
         PutU16LE(record.data() + kClipRecordFrameId, frames[i]->FrameId());
         PutU32LE(record.data() + kClipRecordPosition, at);
         record[kClipRecordType] = uint8_t(frames[i]->GetType());
         frameRecords_.push_back(record);
     }
-    // Other programs get the picture; the marker says the store holds the
-    // frames.
+    // The frames go on the clipboard whole, for another run of the program.
+    ClipFrameCopy copy;
+    copy.run = run_;
+    copy.copy = ++copies_;
+    const uint32_t first = GetU32LE(frameRecords_.front().data() + kClipRecordPosition);
+    const uint32_t end = swap_->GetFileSize();
+    copy.bytes = QByteArray(qsizetype(end - first), '\0');
+    if (end <= first || swap_->ReadAt(first, uint32_t(copy.bytes.size()), copy.bytes.data()) != 0) {
+        ClearStore(true);
+        return 1;
+    }
+    for (ClipFrameRecord record : frameRecords_) {
+        PutU32LE(record.data() + kClipRecordPosition, GetU32LE(record.data() + kClipRecordPosition) - first);
+        copy.records.push_back(record);
+    }
+    copy.fonts = Fonts();
+    heldRun_ = copy.run;
+    heldCopy_ = copy.copy;
+    // Other programs get the picture and the text.
     ClipboardAccess access;
     if (!picture.isNull())
         access.PutPicture(picture);
     const std::string text = host ? host->TextOfFrames(frames, count) : std::string();
     if (!text.empty())
         access.PutText(reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
-    access.PutData(FrameFormat(), Marker(2));
+    access.PutData(FrameFormat(), PackClipFrames(copy));
+    return 0;
+}
+
+int32_t CClipboardWnd::TakeInFrames(const ClipFrameCopy& copy)
+{
+    ClearStore(false);
+    if (swap_->Flush(3) != 0 || !swap_->IsOpen())
+        return 1;
+    const uint32_t base = swap_->GetFileSize();
+    if (swap_->WriteAt(base, uint32_t(copy.bytes.size()), copy.bytes.constData()) != 0) {
+        ClearStore(false);
+        return 1;
+    }
+    for (ClipFrameRecord record : copy.records) {
+        PutU32LE(record.data() + kClipRecordPosition, GetU32LE(record.data() + kClipRecordPosition) + base);
+        frameRecords_.push_back(record);
+    }
+    Fonts() = copy.fonts;
+    heldKind_ = kHeldFrames;
+    heldRun_ = copy.run;
+    heldCopy_ = copy.copy;
     return 0;
 }
 
@@ -388,11 +435,17 @@ int32_t CClipboardWnd::PasteTextAsFrame(ToolDocument* document)
 int32_t CClipboardWnd::PasteFrames(ToolDocument* document)
 {
     auto* host = dynamic_cast<ClipboardFrameHost*>(document);
-    if (!host || document->CurrentToolIndex() != kToolObject)
+    if (!host || document->CurrentToolIndex() != kToolObject || !swap_->IsOpen())
+        return 1;
+    // The clipboard carries the frames whole; the store holds them already
+    // when this run copied them.
+    ClipFrameCopy offered;
+    if (!UnpackClipFrames(ClipboardAccess().GetData(FrameFormat()), &offered))
+        return 1;
+    const bool held = !frameRecords_.empty() && offered.run == heldRun_ && offered.copy == heldCopy_;
+    if (!held && TakeInFrames(offered) != 0)
         return 1;
     host->ClearFrameSelection();
-    if (!swap_->IsOpen())
-        return 1;
     // The frames go in all together or not at all: half a paste would leave
     // groups without members and the user unsure what came in.
     std::vector<FrameObj*> made;
@@ -418,9 +471,13 @@ int32_t CClipboardWnd::PasteFrames(ToolDocument* document)
         host->SelectFrame(frame);
     }
     if (result != 0) {
+        // The page is as it was: the card is not changed by the try.
+        const ModifiedFlagKept unchanged(document);
         host->ClearFrameSelection();
         for (FrameObj* frame : made)
             host->DeleteFrame(frame);
+        host->FinishFramePaste();
+        return result;
     }
     host->FinishFramePaste();
     return result;

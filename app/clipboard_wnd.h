@@ -1,9 +1,10 @@
 // The program's clipboard store and its viewer window. Frames and styled
 // text are copied and pasted through a store the program keeps itself: the
-// system clipboard carries only a small marker under "Veltrane Text" or
-// "Veltrane Frame" saying that the store holds text or frames, plus plain
-// text or a picture for other programs. The window, hidden unless the user
-// asks for it, shows what the system clipboard holds.
+// system clipboard carries a small marker under "Veltrane Text" saying that
+// the store holds text, or the copied frames whole under "Veltrane Frame"
+// (so that another run of the program pastes them too), plus plain text or
+// a picture for other programs. The window, hidden unless the user asks for
+// it, shows what the system clipboard holds.
 //
 // One store and one window exist for the whole program, made at start-up and
 // destroyed at exit. The text tool copies and pastes text through it (as its
@@ -16,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/clipboard_frame_copy.h"
 #include "carddoc/frame_clipboard.h"
 #include "foundation/handle.h"
 #include "foundation/int_geometry.h"
@@ -37,13 +39,6 @@ enum : int16_t {
     kHeldText = 2,
 };
 
-// One record of a copied frame (20 bytes, in copy order): u32 0, u16 the
-// frame's id, u32 unused, u32 where its data lies in the store's swap file,
-// u8 its type.
-constexpr uint32_t kClipFrameRecordSize = 20;
-constexpr size_t kClipRecordFrameId = 4;
-constexpr size_t kClipRecordPosition = 10;
-constexpr size_t kClipRecordType = 14;
 
 class CClipboardWnd : public QWidget, public FrameClipboard {
 public:
@@ -82,7 +77,7 @@ public:
     int32_t ForeignFormat() const { return foreignFormat_; }
     int32_t DisplayFormat() const { return displayFormat_; }
     int32_t FrameRecordCount() const { return int32_t(frameRecords_.size()); }
-    const std::array<uint8_t, kClipFrameRecordSize>& FrameRecord(int32_t i) const { return frameRecords_[size_t(i)]; }
+    const ClipFrameRecord& FrameRecord(int32_t i) const { return frameRecords_[size_t(i)]; }
     // The plain text about to be taken in (without its end zero).
     void SetTextHandle(Handle text);
 
@@ -105,11 +100,20 @@ private:
     // holds none.
     bool ReadClipboardText();
     int32_t PasteTextAsFrame(ToolDocument* document);
+    // The frames of a copy from the clipboard, made in another run of the
+    // program, become the store's; 0, or 1 when they could not be kept.
+    int32_t TakeInFrames(const ClipFrameCopy& copy);
 
     CTFileMng* swap_;
     Handle array_ = nullptr;
     std::unique_ptr<TextBuffer> store_;
-    std::vector<std::array<uint8_t, kClipFrameRecordSize>> frameRecords_;
+    std::vector<ClipFrameRecord> frameRecords_;
+    // This run's mark and the number of its last copy of frames; the mark
+    // and number of the copy whose frames the store holds.
+    uint32_t run_ = 0;
+    uint32_t copies_ = 0;
+    uint32_t heldRun_ = 0;
+    uint32_t heldCopy_ = 0;
     Handle text_ = nullptr;
     // Characters of the text read last that the code page lacks.
     int32_t leftOut_ = 0;

@@ -113,6 +113,16 @@ std::string CLabelsDoc::Title() const
 
 void CLabelsDoc::SetPathName(const PathRecord& path) { path_ = path; }
 
+std::string CLabelsDoc::Folder() const
+{
+    if (!HasPath())
+        return {};
+    PathRecord folder = path_;
+    folder.name[0] = 0;
+    folder.extension[0] = 0;
+    return PathRecordToPosix(folder);
+}
+
 uint32_t CLabelsDoc::GeneralPref(size_t offset) const { return GetU32LE(general_ + offset); }
 
 void CLabelsDoc::SetView(CardViewServices* view) { view_ = view; }

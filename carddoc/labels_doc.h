@@ -122,6 +122,8 @@ public:
     void SetPathName(const PathRecord& path);
     const PathRecord& Path() const { return path_; }
     bool HasPath() const { return path_.name[0] != 0; }
+    // The folder the card was opened from or saved in; empty before then.
+    std::string Folder() const;
     // The file title of the path, or "Untitled".
     std::string Title() const;
     FileHandle OpenFile() const { return file_; }

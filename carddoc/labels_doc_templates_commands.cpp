@@ -392,7 +392,7 @@ void CLabelsDoc::ChangeBackdropPicture(QWidget* parent)
     if (!IsMasterMode())
         return;
     PathRecord path{};
-    if (!ChooseGraphicsFile(parent, &path))
+    if (!ChooseGraphicsFile(parent, &path, Folder()))
         return;
     auto* image = dynamic_cast<FrameObjImage*>(GetOrCreateBackdropFrame(true));
     if (!image)
@@ -413,7 +413,7 @@ void CLabelsDoc::RegisterBackdropPicture(QWidget* parent)
     if (SelectionTool* tool = SelectionToolOf(this))
         tool->DeselectAll(true);
     PathRecord path{};
-    if (!ChooseGraphicsFile(parent, &path))
+    if (!ChooseGraphicsFile(parent, &path, Folder()))
         return;
     int32_t group = 0;
     int32_t n = 0;

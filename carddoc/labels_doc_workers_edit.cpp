@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QWidget>
+
 #include "carddoc/card_shell.h"
 #include "carddoc/labels_doc.h"
 #include "carddoc/worker_dialog.h"
@@ -65,7 +67,10 @@ void CLabelsDoc::DoFindReplace()
     settings.ignoreCase = true;
     if (FrameTool* text = ToolOfKind(kToolText))
         text->ClearUndo();
-    ShowFindReplaceDialog(findReplace_.get(), settings);
+    // Owned by the main window, the dialog stays in front of it while the
+    // card is worked on.
+    QWidget* view = ViewWidget();
+    ShowFindReplaceDialog(findReplace_.get(), settings, view ? view->window() : nullptr);
 }
 
 CDlgFindReplace* CLabelsDoc::FindReplaceDialog() const

@@ -610,14 +610,15 @@ void CLabelsDoc::DoAlignObjects()
     selection.pageRect = pageBlock_.slots[0];
     selection.pageOrigin = IntPoint{pageBlock_.slots[0].left, pageBlock_.slots[0].top};
     selection.currentIndex = std::max<int16_t>(tool->CurrentIndex(), 0);
-    int32_t left = 0;
-    int32_t top = 0;
+    // The preview measures and moves what OK does: a grouped frame by its
+    // group's bounds, the group as one.
+    tool->FindLeftTopFrames(&selection.leftIndex, &selection.topIndex);
     for (int16_t i = 0; i < tool->GetSelCount(); ++i) {
         FrameObj* f = tool->GetSelFrame(i);
         AlignFrame entry;
         entry.type = f->GetType();
         entry.grouped = f->IdCount() > 0;
-        f->GetBounds(&entry.bounds, kGeometryCurrent);
+        entry.bounds = tool->GetFrameBounds(f);
         entry.lineStyle = f->Geometry().lineStyle;
         if (entry.type == kFrameLine) {
             const FrameGeometry& g = f->Geometry();
@@ -627,14 +628,6 @@ void CLabelsDoc::DoAlignObjects()
                 entry.slope = AlignLineSlope::kVertical;
             else
                 entry.slope = (g.height > 0) == (g.width > 0) ? AlignLineSlope::kFalls : AlignLineSlope::kRises;
-        }
-        if (i == 0 || entry.bounds.left < left) {
-            left = entry.bounds.left;
-            selection.leftIndex = i;
-        }
-        if (i == 0 || entry.bounds.top < top) {
-            top = entry.bounds.top;
-            selection.topIndex = i;
         }
         selection.frames.push_back(entry);
     }

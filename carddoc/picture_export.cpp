@@ -147,6 +147,7 @@ void CLabelsDoc::ExportAsPicture(QWidget* parent)
     DibHandleOwner preview(rendered);
     ExportPictureSettings& s = g_exportBlock;
     std::strncpy(s.title, "Export Document As Picture.", sizeof s.title - 1);
+    OfferStartFolder(s.folder, sizeof s.folder, Folder());
     if (s.format < 1 || s.format > kExportFormatCount)
         s.format = 1;
     s.width = float(pageBlock_.cardWidth);

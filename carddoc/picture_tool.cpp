@@ -23,7 +23,10 @@ PictureFileChooser& Chooser()
     return chooser;
 }
 
-bool ChooseWithDialog(PathRecord* chosen) { return ChooseGraphicsFile(QApplication::activeWindow(), chosen); }
+bool ChooseWithDialog(PathRecord* chosen, const std::string& cardFolder)
+{
+    return ChooseGraphicsFile(QApplication::activeWindow(), chosen, cardFolder);
+}
 
 // The smallest side of a rectangle that a drag creates, view units.
 constexpr int32_t kMinimumSide = 4;
@@ -64,7 +67,8 @@ void PictureTool::Activate(FrameTool* previous, int16_t kind)
             frame_ = selected;
     }
     PathRecord chosen{};
-    const bool ok = Chooser() ? Chooser()(&chosen) : ChooseWithDialog(&chosen);
+    const auto* card = dynamic_cast<CLabelsDoc*>(document_);
+    const bool ok = Chooser() ? Chooser()(&chosen) : ChooseWithDialog(&chosen, card ? card->Folder() : std::string());
     if (!ok) {
         frame_ = nullptr;
         document_->SelectTool(kToolObject);

@@ -2,6 +2,7 @@
 
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj.h"
+#include "frames/modified_flag_kept.h"
 
 bool IsRecordFedType(int16_t type)
 {
@@ -33,6 +34,8 @@ int32_t PreviewTool::MouseDown(const IntPoint& viewPoint)
     if (!frame_ || !IsRecordFedType(frame_->GetType()))
         return 1;
     HighlightUntilRelease(frame_);
+    // The frame shows the record or its fields; the card is the same.
+    const ModifiedFlagKept unchanged(document_);
     frame_->SetRecordFed(frame_->Block().recordFed ? 0 : 1);
     pages->UpdateGroups();
     RedrawPage(0, 0);

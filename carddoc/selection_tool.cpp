@@ -138,6 +138,19 @@ void SelectionTool::Deactivate()
     SetBarItemState(kBarAlignment, false);
 }
 
+void SelectionTool::FrameGoing(FrameObj* frame)
+{
+    FrameTool::FrameGoing(frame);
+    // A frame drawn and taken back by Undo is the selection.
+    for (int16_t i = 0; i < count_; ++i) {
+        if (selected_[i] == frame) {
+            DeselectAll(true);
+            first_ = nullptr;
+            return;
+        }
+    }
+}
+
 void SelectionTool::PagesClosing()
 {
     Deactivate();

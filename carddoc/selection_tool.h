@@ -90,6 +90,7 @@ public:
     void Activate(FrameTool* previous, int16_t kind) override;
     void Deactivate() override;
     void PagesClosing() override;
+    void FrameGoing(FrameObj* frame) override;
     uint8_t KeyDown(const KeyEvent& key) override;
     int32_t MouseDown(const IntPoint& viewPoint) override;
     int32_t RightButtonUp(const IntPoint& viewPoint) override;
@@ -190,15 +191,16 @@ public:
     FrameObj* SavedFrame(int16_t i) const { return i >= 0 && i < savedCount_ ? selected_[i] : nullptr; }
     FrameObj* FirstSelected() const { return first_; }
     const FrameGeometry& SelectionBounds() const { return bounds_; }
+    // A frame's bounds, or its selected group's: what aligning moves.
+    IntRect GetFrameBounds(FrameObj* frame);
+    // The selected frames that aligning takes as the left and top ones.
+    void FindLeftTopFrames(int16_t* horizontal, int16_t* vertical);
 
 protected:
     // Applies op to every selected frame between hiding and showing the
     // handles, then publishes and records "Change Frame".
     template <typename Op>
     void ChangeEach(Op op, bool publishText);
-    // A frame's bounds, or its selected group's.
-    IntRect GetFrameBounds(FrameObj* frame);
-    void FindLeftTopFrames(int16_t* horizontal, int16_t* vertical);
     void AlignOne(int16_t reference, int16_t i, int16_t axis, int16_t mode);
     // Edit > Undo of a single deletion, and its redo.
     void UndoDeletion(const DeletionRecord& record);

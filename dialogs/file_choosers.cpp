@@ -23,8 +23,9 @@ void PutText(char* field, size_t size, const std::string& text)
 
 }  // namespace
 
-bool ChooseGraphicsFile(QWidget* parent, PathRecord* out)
+bool ChooseGraphicsFile(QWidget* parent, PathRecord* out, const std::string& firstFolder)
 {
+    OfferStartFolder(g_graphics.folder, sizeof g_graphics.folder, firstFolder);
     PutText(g_graphics.title, sizeof g_graphics.title, "Select graphics file");
     g_graphics.pictureMode = 1;
     if (RunOpenPictureDialog(parent, &g_graphics) != 1)

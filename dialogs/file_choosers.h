@@ -10,9 +10,10 @@
 class QWidget;
 
 // "Select graphics file": the picture open dialog, starting in the folder
-// chosen last. On OK the chosen file goes to out and becomes the last
-// picture path; Cancel leaves out untouched.
-bool ChooseGraphicsFile(QWidget* parent, PathRecord* out);
+// chosen last, or before any in the folder given (the card's). On OK the
+// chosen file goes to out and becomes the last picture path; Cancel leaves
+// out untouched.
+bool ChooseGraphicsFile(QWidget* parent, PathRecord* out, const std::string& firstFolder = {});
 // The path of the picture chosen last; empty before any.
 std::string LastPicturePath();
 

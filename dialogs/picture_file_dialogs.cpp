@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -54,7 +55,7 @@ const PictureFilterRow PictureFilterTable[kPictureFilterCount] = {
     {"GEM IMAGE", "*.img"},
     {"GIF", "*.gif"},
     {"IBM IOCA", "*.ica"},
-    {"JPEG", "*.jpg;*jff;*jft"},
+    {"JPEG", "*.jpg;*.jpeg;*.jfif;*.jff;*.jft"},
     {"Macintosh PICTURE", "*.pct"},
     {"MacPaint", "*.mac"},
     {"Microsoft Paint", "*.msp"},
@@ -160,7 +161,11 @@ QFileDialog* MakeFileDialog(QWidget* owner, const char* title, const char* folde
     auto* dialog = new QFileDialog(owner);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setWindowTitle(Field(title, 256));
-    dialog->setDirectory(Field(folder, 260));
+    // With no folder of its own the dialog would show the machine's root,
+    // and a bare name typed there would go to "/": the working folder, as
+    // the program's other file dialogs have it.
+    const QString start = Field(folder, 260);
+    dialog->setDirectory(start.isEmpty() ? QDir::currentPath() : start);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
         grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
     const QString previous = Field(path, 260);
@@ -180,6 +185,13 @@ double g_aspect = 1.0;
 
 // --- Open -------------------------------------------------------------------
 
+void OfferStartFolder(char* field, size_t size, const std::string& folder)
+{
+    if (folder.empty() || (field[0] && QFileInfo(Field(field, size)).isDir()))
+        return;
+    PutField(field, size, QString::fromLocal8Bit(folder.c_str()));
+}
+
 int32_t RunOpenPictureDialog(QWidget* owner, OpenPictureSettings* settings)
 {
     if (settings)
@@ -195,12 +207,21 @@ int32_t RunOpenPictureDialog(QWidget* owner, OpenPictureSettings* settings)
                                          : NameFilters(DocumentFilterTable, kDocumentFilterCount));
     QObject::connect(dialog.get(), &QFileDialog::currentChanged, panel, [panel, d = dialog.get()](const QString& path) {
         PutField(g_open.folder, sizeof g_open.folder, d->directory().absolutePath());
-        panel->ShowFile(path);
+        // The list, while it fills, may say for a moment that no file is
+        // under the cursor: the picture shown stays.
+        if (path.isEmpty())
+            panel->Redraw();
+        else
+            panel->ShowFile(path);
     });
     QObject::connect(dialog.get(), &QFileDialog::directoryEntered, panel, [panel](const QString& folder) {
         PutField(g_open.folder, sizeof g_open.folder, folder);
         panel->Redraw();
     });
+    // The file remembered from last time is shown before any other is
+    // chosen.
+    if (const QStringList selected = dialog->selectedFiles(); !selected.isEmpty() && QFileInfo(selected.first()).isFile())
+        panel->ShowFile(selected.first());
 
     int32_t result = 2;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {

@@ -91,6 +91,9 @@ void BuildFilterString(const PictureFilterRow* rows, int32_t count, char* buffer
 // 1 when the user chose a file, 2 when cancelled. A null settings pointer
 // runs the dialog on the block as it stands from the previous run.
 int32_t RunOpenPictureDialog(QWidget* owner, OpenPictureSettings* settings);
+// Puts the folder (the card's) into a settings block's folder field of
+// size bytes when the field names none, or a folder that is gone.
+void OfferStartFolder(char* field, size_t size, const std::string& folder);
 // 1 on OK; 2 when cancelled, or at once (no dialog, the block untouched)
 // when the source picture is null or empty or memory runs out.
 int32_t RunExportPictureDialog(QWidget* owner, ExportPictureSettings* settings, DibHandle* source);

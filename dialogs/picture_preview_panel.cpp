@@ -44,10 +44,11 @@ void PicturePreviewPanel::ShowFile(const QString& path)
     const std::string now = path.toLocal8Bit().toStdString();
     char* shown = settings_->path;
     const size_t size = sizeof settings_->path;
-    if (now != std::string(shown, strnlen(shown, size))) {
+    if (!loaded_ || now != std::string(shown, strnlen(shown, size))) {
         std::memset(shown, 0, size);
         std::memcpy(shown, now.data(), std::min(now.size(), size - 1));
         preview_->LoadPicture(now);
+        loaded_ = true;
     }
     Redraw();
 }

@@ -31,4 +31,7 @@ private:
     OpenPictureSettings* settings_;
     CPicturePreviewWnd* preview_;
     QCheckBox* show_;
+    // Whether a picture was read: the path of the settings block names the
+    // file remembered from the last run until then.
+    bool loaded_ = false;
 };

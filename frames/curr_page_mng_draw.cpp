@@ -11,6 +11,7 @@
 #include "frames/frame_obj_scratch_dc.h"
 #include "frames/frame_store.h"
 #include "frames/frame_view_services.h"
+#include "frames/modified_flag_kept.h"
 #include "frames/record_header_format.h"
 #include "frames/story_store.h"
 #include "graphics/rect_ops.h"
@@ -425,9 +426,8 @@ void CurrPageMng::RefreshRecordFrames()
     }
     if (!found || !document_)
         return;
-    const bool modified = document_->IsModified();
+    const ModifiedFlagKept unchanged(document_);
     RedrawCurrentPage(1, 1, 1);
-    document_->SetModified(modified);
 }
 
 void CurrPageMng::SetRecordFedAll(uint8_t on)

@@ -15,6 +15,7 @@
 #include "frames/frame_document.h"
 #include "frames/frame_store.h"
 #include "frames/frame_view_services.h"
+#include "frames/modified_flag_kept.h"
 #include "frames/story_store.h"
 #include "frames/text_frame_engine.h"
 #include "frames/visible_part.h"
@@ -532,6 +533,8 @@ void FrameObjText::RestoreRotation()
 
 void FrameObjText::RedrawPage()
 {
+    // Straightened for typing or turned back, the card is what it was.
+    const ModifiedFlagKept unchanged(document_);
     if (CurrPageMng* manager = document_ ? document_->PageManager() : nullptr)
         manager->RedrawCurrentPage(1, 0, 0);
 }

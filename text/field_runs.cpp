@@ -106,6 +106,28 @@ void FieldsInTextOrder(const std::vector<RunEntry>& runs, std::vector<size_t>* o
     }
 }
 
+}  // namespace
+
+void ShownFieldText(TextContext* ctx, int16_t id, char* out)
+{
+    out[0] = 0;
+    const FrameObjText* frame = ctx->Frame();
+    // On the screen a frame shows the card's data only while it is
+    // previewed; printing always fills it.
+    const bool fromRecord = frame && (frame->IsOutputShift() || frame->Block().recordFed);
+    if (ctx->Host().ShowsFieldNames() || !fromRecord) {
+        char name[kFieldTypeNameSize] = {};
+        FieldTypeName(id, name, true, true);
+        std::strncpy(out, name, 255);
+        return;
+    }
+    // A record's empty field prints as nothing; on the screen it shows the
+    // field's name, so that the field can be seen and clicked.
+    GetMergeFieldText(id, out, frame->IsOutputShift());
+}
+
+namespace {
+
 // Where the other fields must stand once a field's text changed.
 enum class Peer : uint8_t { kElsewhere, kBefore, kAfter };
 
@@ -185,15 +207,7 @@ bool UpdateFieldEntry(TextContext* ctx, std::vector<RunEntry>* table, size_t ind
     const RunEntry entry = runs[index];
     const int32_t p = entry.start;
     char text[256] = {};
-    if (ctx->Host().ShowsFieldNames()) {
-        char name[kFieldTypeNameSize] = {};
-        FieldTypeName(int16_t(entry.fieldId), name, true, true);
-        std::strncpy(text, name, sizeof text - 1);
-    } else {
-        // A record's empty field prints as nothing; on the screen it shows
-        // the field's name, so that the field can be seen and clicked.
-        GetMergeFieldText(int16_t(entry.fieldId), text, ctx->Frame()->IsOutputShift());
-    }
+    ShownFieldText(ctx, int16_t(entry.fieldId), text);
     const int32_t n = int32_t(strnlen(text, sizeof text - 1));
     const ParagraphText para = ctx->Current();
     const int32_t old =

@@ -8,6 +8,10 @@
 
 class TextContext;
 
+// The text a field of the id shows in the context's frame (256 bytes
+// at out): the current card's while the frame is printed or previewed,
+// else the field's name.
+void ShownFieldText(TextContext* ctx, int16_t id, char* out);
 // The field run that starts at p takes its field's current text; only while
 // the story is shown in a frame. While the frame is being printed an empty
 // field takes no text (on the screen it shows its name), and keeps its

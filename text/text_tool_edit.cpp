@@ -15,6 +15,7 @@
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj_text.h"
 #include "frames/frame_store.h"
+#include "frames/modified_flag_kept.h"
 #include "frames/story_store.h"
 #include "frames/style_runs.h"
 #include "frames/text_buffer.h"
@@ -22,6 +23,7 @@
 #include "platform/key_event.h"
 #include "text/clipboard_text.h"
 #include "text/edit_primitives.h"
+#include "text/field_runs.h"
 #include "text/format_publish.h"
 #include "text/frame_flow.h"
 #include "text/keyboard_editing.h"
@@ -114,7 +116,9 @@ bool TextTool::DoEditCommand(int16_t command)
         SaveUndo(kUndoChangeText);
         clipboard->PasteText(document_);
         break;
-    case 5:
+    case 5: {
+        // Selecting is no change to the card.
+        const ModifiedFlagKept unchanged(document_);
         if (StoryAllSelected()) {
             SelectAll(EditFrame(), false, true);
             ShowCaret();
@@ -124,6 +128,7 @@ bool TextTool::DoEditCommand(int16_t command)
             SelectAll(EditFrame(), true, true);
         }
         break;
+    }
     default: break;
     }
     return true;
@@ -446,10 +451,7 @@ void TextTool::SetDatabaseField(int16_t index)
     ClearUndo();
     SaveUndo(kUndoChangeText);
     char value[256] = {};
-    if (ctx->Host().ShowsFieldNames())
-        FieldTypeName(id, value, true, true);
-    else
-        GetMergeFieldText(id, value, false);
+    ShownFieldText(ctx, int16_t(id), value);
     uint8_t text[256] = {};
     PStrFromCStr(text, value);
     if (text[0] == 0) {

@@ -5,6 +5,7 @@
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj_text.h"
 #include "frames/frame_store.h"
+#include "frames/modified_flag_kept.h"
 #include "frames/story_store.h"
 #include "text/find_replace.h"
 #include "text/format_publish.h"
@@ -101,6 +102,8 @@ int32_t TextTool::MouseDown(const IntPoint& viewPoint)
     std::unique_ptr<CTracker> tracker(CreateTracker(kTextTrackerMode));
     clickState_ = 0;
     if (StoryAllSelected()) {
+        // A click that gives up the selection changes nothing.
+        const ModifiedFlagKept unchanged(document_);
         ToggleHighlight();
         SelectAll(EditFrame(), false, true);
     } else if (ShowsSelection()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "database/field_table.h"
@@ -76,6 +77,12 @@ void FrameTool::Deactivate()
 void FrameTool::PagesClosing() { Deactivate(); }
 
 void FrameTool::PagesLoaded() {}
+
+void FrameTool::FrameGoing(FrameObj* frame)
+{
+    if (frame_ == frame)
+        frame_ = nullptr;
+}
 
 uint8_t FrameTool::KeyDown(const KeyEvent& /*key*/) { return 0; }
 
@@ -326,8 +333,22 @@ void FrameTool::GetTextAttrs(TextAttrs* out)
 
 void FrameTool::ReturnToObjectTool()
 {
-    if (!document_->ControlDown())
-        document_->SelectTool(kToolObject);
+    if (document_->ControlDown())
+        return;
+    // Choosing a tool forgets the document's undo; the frame just drawn
+    // can still be taken back once the Object tool is current.
+    const bool owned = document_->UndoOwner() == this;
+    FrameUndo drawn = std::exchange(undo_, FrameUndo{});
+    document_->SelectTool(kToolObject);
+    if (!owned || !drawn.saved) {
+        HandleFree(drawn.saved);
+        return;
+    }
+    undo_ = drawn;
+    if (document_->UndoOwner() != this) {
+        document_->SetUndoOwner(this);
+        document_->UndoAvailable();
+    }
 }
 
 int32_t FrameTool::GetCursor(const IntPoint& /*viewPoint*/) { return kCursorArrow; }
@@ -381,8 +402,10 @@ void FrameTool::UndoRedo()
         // is current: Ctrl keeps the tool that drew it.
         document_->SetUndoOwner(nullptr);
         NotifyViewChanged();
-        if (FrameTool* text = document_->ToolOfKind(kToolText); text && text->frame_ == frame)
-            text->frame_ = nullptr;
+        if (FrameTool* text = document_->ToolOfKind(kToolText))
+            text->FrameGoing(frame);
+        if (FrameTool* current = document_->ToolOfKind(document_->CurrentToolIndex()); current != this)
+            current->FrameGoing(frame);
         DeleteFrame(frame);
     }
     RedrawPage(0, 0);

@@ -173,6 +173,9 @@ public:
     virtual void Deactivate();
     virtual void PagesClosing();
     virtual void PagesLoaded();
+    // The frame is about to be deleted by another tool's undo: the tool
+    // lets go of it.
+    virtual void FrameGoing(FrameObj* frame);
     // True when the key was handled.
     virtual uint8_t KeyDown(const KeyEvent& key);
     // The standard gesture; nonzero when a frame was made.

@@ -5,6 +5,8 @@
 // marker never outlives the store.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -12,6 +14,7 @@
 
 #include "app/clipboard_system.h"
 #include "app/clipboard_wnd.h"
+#include "foundation/byte_order.h"
 #include "foundation/file_io.h"
 #include "frames/ctfile_mng.h"
 #include "frames/style_runs.h"
@@ -261,7 +264,10 @@ TEST_F(ClipboardStoreTest, CopiedFramesPasteAtThePastePointWithTheirPicture)
     EXPECT_EQ(GetU16LE(window->FrameRecord(1).data() + kClipRecordFrameId), second->FrameId());
     EXPECT_EQ(window->FrameRecord(1)[kClipRecordType], kFrameText);
     const QMimeData* offered = System()->mimeData();
-    EXPECT_EQ(offered->data(kClipFormatFrame), QByteArray("\x02\0\0\0", 4));
+    ClipFrameCopy carried;
+    ASSERT_TRUE(UnpackClipFrames(offered->data(kClipFormatFrame), &carried));
+    ASSERT_EQ(carried.records.size(), 2u);
+    EXPECT_EQ(GetU16LE(carried.records[1].data() + kClipRecordFrameId), second->FrameId());
     EXPECT_TRUE(offered->hasImage());
     EXPECT_FALSE(offered->hasText());
     EXPECT_TRUE(window->CanPaste(0));
@@ -324,6 +330,46 @@ TEST_F(ClipboardStoreTest, AFailedPasteLeavesThePageAsItWas)
     EXPECT_EQ(doc->frames.Count(), storesBefore);
 }
 
+// Another run of the program, with a store of its own, pastes the frames
+// from what the clipboard carries; a copy cut short or grown pastes
+// nothing.
+TEST_F(ClipboardStoreTest, FramesCopiedInAnotherRunPasteFromTheClipboardAlone)
+{
+    FrameObjText* second = doc->AddTextFrame(IntRect{220, 60, 300, 100}, {"second"});
+    FrameObj* both[] = {frame, second};
+    ASSERT_EQ(window->CopyFrames(doc.get(), both, 2), 0);
+    const QByteArray carried = System()->mimeData()->data(kClipFormatFrame);
+    CTFileMng otherSwap;
+    ASSERT_EQ(otherSwap.CreateSwapFile(TextFolderRecord(dir.path())), 0);
+    auto other = std::make_unique<CClipboardWnd>(&otherSwap, nullptr);
+    doc->host.clipboard = other.get();
+    doc->currentTool = kToolObject;
+    const int16_t before = doc->manager.FrameCount();
+    other->Paste(doc.get());
+    ASSERT_EQ(doc->selection.size(), 2u);
+    EXPECT_EQ(doc->manager.FrameCount(), before + 2);
+    EXPECT_EQ(doc->Paragraph(static_cast<FrameObjText*>(doc->selection[1]), 0), "second");
+    EXPECT_EQ(doc->finished, 1);
+
+    for (const QByteArray& broken : {carried.left(carried.size() - 1), carried + QByteArray(1, '\0'),
+                                     carried.left(30), QByteArray("\x02\0\0\0", 4)}) {
+        auto* offered = new QMimeData;
+        offered->setData(kClipFormatFrame, broken);
+        System()->setMimeData(offered);
+        doc->selection.clear();
+        EXPECT_EQ(other->PasteFrames(doc.get()), 1);
+        EXPECT_EQ(doc->manager.FrameCount(), before + 2);
+        EXPECT_EQ(doc->finished, 1);
+    }
+    // Whole, the copy stays on the clipboard when that run ends.
+    auto* whole = new QMimeData;
+    whole->setData(kClipFormatFrame, carried);
+    System()->setMimeData(whole);
+    other.reset();
+    EXPECT_TRUE(Offers(kClipFormatFrame));
+    doc->host.clipboard = window.get();
+}
+
 TEST(ClipboardStoreLife, TheMarkerNeverOutlivesTheStoreAndClosingOnlyHides)
 {
     TempDir dir;
@@ -361,6 +407,55 @@ TEST(ClipboardStoreLife, TheMarkerNeverOutlivesTheStoreAndClosingOnlyHides)
     System()->setMimeData(ours);
     DestroyClipboardStore();
     EXPECT_FALSE(Offers(kClipFormatFrame));
+}
+
+}  // namespace
+
+namespace {
+
+// What the clipboard carries of a copy comes back as it went: the mark,
+// the records, both kinds of font and every byte; a record pointing past
+// the bytes is refused.
+TEST(ClipFrameCopyTest, EveryPartComesBackAsItWent)
+{
+    ClipFrameCopy copy;
+    copy.run = 0x01020304;
+    copy.copy = 7;
+    ClipFrameRecord first{};
+    ClipFrameRecord second{};
+    first[kClipRecordType] = 5;
+    PutU32LE(second.data() + kClipRecordPosition, 6);
+    second[kClipRecordType] = 11;
+    copy.records = {first, second};
+    FontSpec face;
+    face.type = 3;
+    face.charSet = 238;
+    face.pitchAndFamily = 34;
+    face.emSize = 2048;
+    std::strcpy(face.faceName, "Gentium");
+    FontSpec other = face;
+    std::strcpy(other.faceName, "Andika");
+    other.emSize = 1000;
+    copy.fonts.runs[-2] = face;
+    copy.fonts.styles[0x80000001u] = other;
+    copy.bytes = QByteArray("frame-bytes");
+    const QByteArray packed = PackClipFrames(copy);
+
+    ClipFrameCopy back;
+    ASSERT_TRUE(UnpackClipFrames(packed, &back));
+    EXPECT_EQ(back.run, copy.run);
+    EXPECT_EQ(back.copy, copy.copy);
+    EXPECT_EQ(back.records, copy.records);
+    ASSERT_EQ(back.fonts.runs.count(-2), 1u);
+    EXPECT_TRUE(back.fonts.runs[-2] == face);
+    ASSERT_EQ(back.fonts.styles.count(0x80000001u), 1u);
+    EXPECT_TRUE(back.fonts.styles[0x80000001u] == other);
+    EXPECT_EQ(back.bytes, copy.bytes);
+
+    PutU32LE(copy.records[1].data() + kClipRecordPosition, uint32_t(copy.bytes.size()));
+    EXPECT_FALSE(UnpackClipFrames(PackClipFrames(copy), &back));
+    copy.records.clear();
+    EXPECT_FALSE(UnpackClipFrames(PackClipFrames(copy), &back));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Drawing and arranging frames with the Object tool: what a person sees of
 // the program around a drag, and where a moved frame ends up.
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialog>
 #include <QTest>
 #include <QToolButton>
@@ -13,6 +15,8 @@
 #include "dialogs/numeric_edit.h"
 #include "dialogs/object_info_dialog.h"
 #include "frames/curr_page_mng.h"
+#include "frames/frame_obj.h"
+#include "graphics/rect_ops.h"
 #include "records/command_ids.h"
 #include "sample_card_journey.h"
 
@@ -109,6 +113,61 @@ TEST_F(ArrangingJourney, TheAlignmentPreviewShowsTheFramesWhereTheyStandOnTheCar
     EXPECT_NEAR(entries[1].bounds.bottom, 133 * double(card.bottom - card.top) / 144, 2);
 }
 
+// A group in the selection is one outline in the preview and moves there
+// by the one offset OK moves it by.
+TEST_F(ArrangingJourney, TheAlignmentPreviewMovesAGroupAsOne)
+{
+    // The name and the barcode grouped; then the rule under the company
+    // first, the group second, aligned right to the rule.
+    Click(CardPoint(100, 78));
+    Click(CardPoint(208, 118), Qt::ShiftModifier);
+    Key(Qt::Key_G, Qt::ControlModifier);
+    Click(CardPoint(150, 43));
+    Click(CardPoint(100, 78), Qt::ShiftModifier);
+    CurrPageMng* pages = CardDocument()->PageManager();
+    const auto bounds = [pages] {
+        std::vector<IntRect> all(size_t(pages->FrameCount()));
+        for (int16_t i = 0; i < pages->FrameCount(); ++i)
+            pages->FrameAt(i)->GetBounds(&all[size_t(i)], kGeometryCurrent);
+        return all;
+    };
+    const std::vector<IntRect> before = bounds();
+    std::vector<AlignEntry> entries;
+    IntRect card;
+    OnNextDialog([&](QWidget* dialog) {
+        auto* align = dynamic_cast<CDlgAlignment*>(dialog);
+        ASSERT_NE(align, nullptr);
+        QTest::mouseClick(align->ToFirstBox(), Qt::LeftButton);
+        QTest::mouseClick(align->HorizontalGroup()->button(3), Qt::LeftButton);
+        entries = align->Entries();
+        card = align->CardRect();
+        align->accept();
+    });
+    ASSERT_TRUE(Trigger("Object > Align Object..."));
+    ASSERT_EQ(entries.size(), 3u);
+    int drawn = 0;
+    for (const AlignEntry& e : entries)
+        drawn += e.type != kAlignTypeRepeatedGroup;
+    EXPECT_EQ(drawn, 2) << "the group is not one outline";
+    EXPECT_EQ(entries[1].dx, entries[2].dx) << "the group's frames move apart";
+    EXPECT_TRUE(RectEqual(entries[1].bounds, entries[2].bounds));
+
+    // OK moved the whole group by what the preview showed: its right edge
+    // from 245 to the rule's 238.
+    const std::vector<IntRect> after = bounds();
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<int32_t> moved;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i].left != before[i].left)
+            moved.push_back(after[i].left - before[i].left);
+    ASSERT_FALSE(moved.empty());
+    for (int32_t dx : moved)
+        EXPECT_EQ(dx, moved.front());
+    const double scale = double(card.right - card.left) / (CardDocument()->PageGeometry().slots[0].right -
+                                                            CardDocument()->PageGeometry().slots[0].left);
+    EXPECT_NEAR(entries[1].dx, moved.front() * scale, 2);
+}
+
 TEST_F(ArrangingJourney, TextFlowsBackWhereADeletedFrameStood)
 {
     // A rectangle drawn over the right of the name's lines pushes them
@@ -163,6 +222,35 @@ TEST_F(ArrangingJourney, UndoTakesBackAFrameDrawnWithCtrlHeld)
     // The tool is still the rectangle's and draws again.
     Drag(CardPoint(175, 25), {CardPoint(200, 35), CardPoint(235, 45)}, Qt::ControlModifier);
     EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
+}
+
+// Without Ctrl the Object tool comes back with the new frame selected, and
+// Edit still takes the frame back; choosing a tool forgets it.
+TEST_F(ArrangingJourney, UndoTakesBackAFrameJustDrawnFromTheObjectTool)
+{
+    const QRect area = CardRect(170, 20, 70, 30);
+    const QImage before = ViewPixels();
+    const int16_t frames = CardDocument()->PageManager()->FrameCount();
+    QToolButton* rectangle = ToolButton("Draw a rectangle");
+    ASSERT_NE(rectangle, nullptr);
+    rectangle->click();
+    Drag(CardPoint(175, 25), {CardPoint(200, 35), CardPoint(235, 45)});
+    ASSERT_EQ(CardDocument()->GetCurrentToolIndex(), 0) << "the Object tool did not come back";
+    ASSERT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
+    ASSERT_TRUE(Enabled(kCmdEditUndo));
+    EXPECT_EQ(Action(kCmdEditUndo)->text().section('\t', 0, 0), "Undo New Frame");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames) << "the undone frame stayed";
+    EXPECT_EQ(Changed(before, ViewPixels(), area), 0) << "the undone rectangle still shows";
+    EXPECT_FALSE(Enabled(kCmdEditUndo));
+    // Nothing is left selected: Delete has nothing to take.
+    EXPECT_FALSE(Enabled(kCmdDelete));
+
+    rectangle->click();
+    Drag(CardPoint(175, 25), {CardPoint(200, 35), CardPoint(235, 45)});
+    ASSERT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
+    rectangle->click();
+    EXPECT_FALSE(Enabled(kCmdEditUndo)) << "a tool chosen after drawing kept the undo";
 }
 
 }  // namespace

@@ -52,6 +52,29 @@ TEST_F(ClipboardFramesJourney, ABarcodeCopiedAndPastedIsASecondBarcode)
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
 }
 
+// The copy travels whole on the clipboard: the program started anew (as
+// another Tessaline would be) pastes the barcode into a card of its own.
+TEST_F(ClipboardFramesJourney, AFrameCopiedInOneRunPastesInTheNext)
+{
+    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
+    MaximizeCardWindow();
+    Click(CardPoint(208, 118));
+    ASSERT_TRUE(Trigger("Edit > Copy"));
+    Start();
+    const std::string path = CopySample("Business Card.lqx", "Other.lqx");
+    ASSERT_NE(OpenThroughMenu(path), nullptr) << alerts.lastText();
+    MaximizeCardWindow();
+    const int16_t frames = CardDocument()->PageManager()->FrameCount();
+    ASSERT_TRUE(Enabled("Edit > Paste"));
+    ASSERT_TRUE(Trigger("Edit > Paste"));
+    EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
+    ASSERT_TRUE(Trigger("File > Save"));
+    ASSERT_TRUE(Trigger("File > Close"));
+    const std::string dump = Tool("card dump '" + path + "'");
+    EXPECT_EQ(Count(dump, ": type 11,"), 2u) << dump;
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+}
+
 TEST_F(ClipboardFramesJourney, ACopiedFrameGivesOtherProgramsItsTextAndAPrintSharpPicture)
 {
     ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
@@ -158,7 +181,7 @@ TEST_F(ClipboardFramesJourney, TextFromAnotherProgramPastesAsItIsAndSaysWhatTheC
     ASSERT_TRUE(Trigger("File > Close"));
     const std::string dump = Tool("card dump '" + path + "'");
     EXPECT_NE(dump.find("  \"abc\\x0D\"\n"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("Company \xF3" "d   caf\xE9" "xy\\x0D\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[Company] \xF3" "d   caf\xE9" "xy\\x0D\""), std::string::npos) << dump;
     EXPECT_EQ(dump.find('?'), std::string::npos) << dump;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "dialogs/picture_preview_wnd.h"
 #include "journey_fixture.h"
 #include "support/shell.h"
 
@@ -85,6 +86,57 @@ TEST_F(ExportPictureJourney, AManyColouredCardKeepsItsWhiteInAGif)
         for (int x = 0; x < gif.width(); ++x)
             white += gif.pixel(x, y) == qRgb(255, 255, 255);
     EXPECT_GT(white, gif.width() * gif.height() / 2);
+}
+
+// Export As Picture and Import Graphics start in the card's folder, where a
+// bare name is saved; the picture dialog knows every JPEG name and shows the
+// picture chosen last as soon as it opens.
+TEST_F(ExportPictureJourney, ThePictureDialogsStartInTheCardsFolder)
+{
+    const std::string card = CopySample("Business Card.lqx");
+    const QString folder = QFileInfo(QString::fromStdString(card)).absolutePath();
+    ASSERT_NE(OpenThroughMenu(card), nullptr) << alerts.lastText();
+    QString shown;
+    OnNextDialog([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        shown = files->directory().absolutePath();
+        const QString bitmap = QStringLiteral("Bitmap (*.bmp)");
+        files->selectNameFilter(bitmap);
+        Q_EMIT files->filterSelected(bitmap);
+        ChooseFile("badge")(dialog);
+    });
+    ASSERT_TRUE(Trigger("File > Export > Export As Picture..."));
+    Settle();
+    EXPECT_EQ(shown, folder);
+    EXPECT_EQ(ReadFileBytes(TempFile("badge.bmp")).substr(0, 2), "BM");
+
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    const std::string jpeg = TempFile("dot.jpeg");
+    ASSERT_TRUE(dot.save(QString::fromStdString(jpeg), "JPEG"));
+    QStringList filters;
+    OnNextDialog([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        shown = files->directory().absolutePath();
+        filters = files->nameFilters();
+        ChooseFile(jpeg)(dialog);
+    });
+    ASSERT_TRUE(Trigger("File > Import Graphics..."));
+    Settle();
+    EXPECT_EQ(shown, folder);
+    EXPECT_TRUE(filters.contains(QStringLiteral("JPEG (*.jpg *.jpeg *.jfif *.jff *.jft)"))) << filters.join("; ").toStdString();
+
+    bool previewed = false;
+    OnNextDialog([&](QWidget* dialog) {
+        auto* preview = dialog->findChild<CPicturePreviewWnd*>();
+        previewed = preview && preview->Picture();
+        Reject()(dialog);
+    });
+    ASSERT_TRUE(Trigger("File > Import Graphics..."));
+    Settle();
+    EXPECT_TRUE(previewed) << "the picture chosen last is not shown";
 }
 
 }  // namespace

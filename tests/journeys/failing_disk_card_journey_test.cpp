@@ -38,7 +38,7 @@ TEST_F(FailingDiskCardJourney, SavedElsewhereFromADiskThatStoppedWritingTheCardK
     ASSERT_TRUE(Trigger("File > Close"));
     const std::string dump = Tool("card dump '" + elsewhere + "'");
     EXPECT_EQ(dump.find("not readable"), std::string::npos) << dump;
-    const std::string line = "\"Tel. Phone1  E-Mail\\x0D\"";
+    const std::string line = "\"Tel. [Phone1]  [E-Mail]\\x0D\"";
     const size_t first = dump.find(line);
     ASSERT_NE(first, std::string::npos) << dump;
     EXPECT_NE(dump.find(line, first + 1), std::string::npos) << "the copy's text was lost\n" << dump;

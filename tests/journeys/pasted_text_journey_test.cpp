@@ -36,7 +36,8 @@ TEST_F(PastedTextJourney, NulCharactersOfAPasteAreLeftOutAndSaid)
     ASSERT_TRUE(Trigger("File > Save"));
     ASSERT_TRUE(Trigger("File > Close"));
     const std::string dump = Tool("card dump '" + path + "'");
-    EXPECT_NE(dump.find("\"Company abcdefghi end\\x0D\""), std::string::npos) << dump;
+    // On the screen, and so saved, the field shows its name.
+    EXPECT_NE(dump.find("\"[Company] abcdefghi end\\x0D\""), std::string::npos) << dump;
     EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
 }
 

@@ -92,7 +92,7 @@ TEST_F(RefusedRequestsJourney, PastedTextLongerThanAFrameHoldsIsRefusedNamingThe
     ASSERT_TRUE(Trigger("File > Save"));
     ASSERT_TRUE(Trigger("File > Close"));
     const std::string dump = Tool("card dump '" + path + "'");
-    EXPECT_NE(dump.find("story 3: 3 paragraphs\n  \"Address1!\\x0D\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("story 3: 3 paragraphs\n  \"[Address1]!\\x0D\""), std::string::npos) << dump;
 }
 
 }  // namespace

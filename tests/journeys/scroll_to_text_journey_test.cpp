@@ -66,9 +66,11 @@ TEST_F(ScrollToTextJourney, TheCaretsKeysBringTheTextBackIntoView)
 
 TEST_F(ScrollToTextJourney, FindNextShowsTheMatchAndReplaceRedrawsCleanly)
 {
+    // Before the company's field, so that the word stands where the line
+    // starts.
     Click(Company());
-    Key(Qt::Key_End);
-    Type(" Mill");
+    Key(Qt::Key_Home);
+    Type("Mill ");
     ScrollAway();
     ASSERT_FALSE(Shown(Company()));
     Key(Qt::Key_Home);
@@ -101,8 +103,8 @@ TEST_F(ScrollToTextJourney, FindNextShowsTheMatchAndReplaceRedrawsCleanly)
 TEST_F(ScrollToTextJourney, TheSpellingCheckShowsTheWordItStopsAt)
 {
     Click(Company());
-    Key(Qt::Key_End);
-    Type(" Zorblaxx");
+    Key(Qt::Key_Home);
+    Type("Zorblaxx ");
     ScrollAway();
     ASSERT_FALSE(Shown(Company()));
     bool shownWhileAsked = false;

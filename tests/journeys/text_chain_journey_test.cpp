@@ -98,7 +98,7 @@ TEST_F(TextChainJourney, TextPushedIntoAndPulledBackFromTheNextFrameShowsThereAt
     // It is the story's: saved, the one story runs through both frames.
     const std::string dump = SaveAndDump(path);
     EXPECT_NE(dump.find("frame 6: type 5, residence 0, page 1, story 2"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("\"Title\\x0D\" [field 4 at 0 length 5]\n  \"Second line\\x0D\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"[Title]\\x0D\" [field 4 at 0 length 7]\n  \"Second line\\x0D\""), std::string::npos) << dump;
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 #include "app/main_frame.h"
 #include "app/tool_bar_draw.h"
@@ -436,3 +437,28 @@ TEST_F(TextEditingJourney, ReplacedWordsAtTheNormalSizeKeepTheirLettersApart)
     EXPECT_GT(longest, 4) << "no ZZZ where the text begins";
     EXPECT_LE(longest, 8) << "the Zs' bars run on into one stroke";
 }
+
+namespace {
+
+// Find/Replace belongs to the main window: the window system keeps it in
+// front of the card while the card is clicked and typed into.
+TEST_F(TextEditingJourney, FindReplaceStaysInFrontOfTheMainWindow)
+{
+    ASSERT_TRUE(Trigger(kTextTool));
+    Click(CardPoint(15, 123));
+    ASSERT_TRUE(Trigger("Edit > Find/Replace..."));
+    auto* dialog = VisibleWindow<CDlgFindReplace>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), MainWindow());
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), MainWindow()->windowHandle());
+    Click(CardPoint(100, 78));
+    EXPECT_TRUE(dialog->isVisible());
+    // Closed, it comes back as it was.
+    QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
+    Settle();
+    ASSERT_TRUE(Trigger("Edit > Find/Replace..."));
+    EXPECT_NE(VisibleWindow<CDlgFindReplace>(), nullptr);
+}
+
+}  // namespace

@@ -28,6 +28,7 @@ protected:
     // Field 5 shows its column's name, "Company".
     void FieldStory()
     {
+        previewed = true;
         Story({"next", "abCompanycd"});
         RunExtras field;
         field.fieldId = 5;

@@ -98,6 +98,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(FillStory(frame, paragraphs));
         Flow(frame);
+        if (previewed)
+            frame->SetRecordFed(1);
         host.editFrame = frame;
         ctx.SelectParagraph(0);
         ctx.SetCaretCharacter(0);
@@ -110,6 +112,9 @@ protected:
         Edit(frame, paragraphs);
         return frame;
     }
+    // Whether the frames made from now on are previewed: their merge fields
+    // show the card's data (here the field's bare name), not "[Name]".
+    bool previewed = false;
     // Two chained frames, with one line in the first by default.
     void Chain(const std::vector<std::string>& paragraphs, int32_t firstHeight = 16, int32_t secondHeight = 400)
     {
@@ -117,6 +122,8 @@ protected:
         second = AddFrame(IntRect{100, 0, 160, secondHeight});
         Edit(first, paragraphs);
         doc.frames.LinkAfter(first->FrameId(), second);
+        if (previewed)
+            second->SetRecordFed(1);
         Flow(first);
         Flow(second);
         BindFrame(&ctx, first);

@@ -36,6 +36,8 @@ protected:
         bold[kRankStyle] = kBold;
         ASSERT_TRUE(SetRunAttributes(&para, 6, 13, kRunStyle, bold, false));
         ctx.StoreFlags(para);
+        // Previewed: on the screen it shows the current card.
+        frame->SetRecordFed(1);
         PathRecord path{};
         ASSERT_EQ(PathRecordFromPosix(dir.file("records.dqx"), &path), 0);
         ASSERT_TRUE(records.Create(path));
@@ -121,6 +123,18 @@ TEST_F(FieldRuns, AnEmptyValuePrintsAsNothingAndTheFieldStays)
         EXPECT_EQ(Fields(), 1) << value;
     }
     EXPECT_EQ(Refresh("", false), "Lyon, Country 69001\r");
+}
+
+// Not previewed, a frame shows its fields' names on the screen and the
+// card's data only in print.
+TEST_F(FieldRuns, AFrameNotPreviewedShowsTheFieldsNameUntilPrinted)
+{
+    frame->SetRecordFed(0);
+    EXPECT_EQ(Refresh("France", false), "Lyon, [Country] 69001\r");
+    EXPECT_EQ(Refresh("France", true), "Lyon, France 69001\r");
+    EXPECT_EQ(Refresh("France", false), "Lyon, [Country] 69001\r");
+    frame->SetRecordFed(1);
+    EXPECT_EQ(Refresh("France", false), "Lyon, France 69001\r");
 }
 
 TEST_F(FieldRuns, FieldsSideBySidePrintEveryCardsOwnValues)

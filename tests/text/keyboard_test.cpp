@@ -203,6 +203,7 @@ TEST_F(KeyboardTest, SmartQuotesFollowTheCharacterTyped)
 TEST_F(KeyboardTest, AFieldsCharactersAreEditedOnlyAsAWhole)
 {
     // Field 5 shows its column's name.
+    previewed = true;
     Story({"abCompanycd"});
     ParagraphText p = ctx.Current();
     ASSERT_TRUE(MarkFieldRun(&p, 2, 5, 7));

@@ -48,6 +48,7 @@ protected:
 // paragraphs that exist, and a field left in the text is whole.
 TEST_P(RandomEditing, KeepsTheStorySound)
 {
+    previewed = true;
     // Odd seeds: a longer story that overflows a short chain.
     if (seed_ % 2)
         Chain({"aaaa bbbb cccc dddd", "ee", "CompanyX yy", "", "ffff gggg hhhh iiii jjjj"}, 31, 76);
