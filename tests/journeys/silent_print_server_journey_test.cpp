@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 
+#include "app/child_frame.h"
 #include "carddoc/labels_doc.h"
 #include "carddoc/labels_view.h"
 #include "dialogs/print_dialog.h"
