@@ -58,7 +58,8 @@ protected:
         return false;
     }
 
-    // The card's check is good and print-pdf writes both sides.
+    // The card's check is good and print-pdf writes its sheet (an empty
+    // back is left out, as the Print dialog leaves it).
     void ExpectQuietAndPrinted(const std::string& card)
     {
         bool ok = false;
@@ -66,7 +67,7 @@ protected:
         EXPECT_TRUE(ok) << card;
         const std::string pdf = TempFile("whole.pdf");
         EXPECT_EQ(CommandOutput(ShellQuoted(ToolPath()) + " print-pdf " + ShellQuoted(card) + " " + ShellQuoted(pdf) + " 2>&1", &ok),
-                  "2 pages\n");
+                  "1 pages\n");
         EXPECT_TRUE(ok) << card;
     }
 };

@@ -96,7 +96,7 @@ TEST(PrintPdfTool, ACardAnotherWindowOrPrintHoldsIsSaidToBeInUse)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("out.pdf"))));
 }
 
-TEST(PrintPdfTool, APrintOnlyReadsItsDatabaseAndFailsWhenItCannotSelect)
+TEST(PrintPdfTool, APrintOnlyReadsItsDatabaseAndKeepsItsIndexInTmpWhenTmpdirIsNoFolder)
 {
     TempDir dir;
     WriteFileBytes(dir.file("card.lqx"), ReadFileBytes(kSample));
@@ -116,15 +116,15 @@ TEST(PrintPdfTool, APrintOnlyReadsItsDatabaseAndFailsWhenItCannotSelect)
     EXPECT_EQ(Shell(dir, "test \"$(date -r shelf/people.dqx +%Y)\" = 2020"), 0);
     EXPECT_EQ(Shell(dir, "test \"$(ls shelf)\" = people.dqx"), 0);
 
-    // No place for the index among the temporary files (their folder is
-    // a file): the selection fails, the job with it, and the old output
-    // stays.
+    // A temporary folder that is a file gives way to /tmp: the index is
+    // made there, the job prints, and nothing is written beside the file.
     WriteFileBytes(dir.file("out.pdf"), "yesterday's sheets");
     WriteFileBytes(dir.file("tmp"), "");
-    EXPECT_NE(Shell(dir, "TMPDIR=\"$PWD/tmp\" \"$T\" print-pdf card.lqx shelf/people.dqx out.pdf > said 2> err"), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("said")), "");
-    EXPECT_NE(ReadFileBytes(dir.file("err")), "");
-    EXPECT_EQ(ReadFileBytes(dir.file("out.pdf")), "yesterday's sheets");
+    EXPECT_EQ(Shell(dir, "TMPDIR=\"$PWD/tmp\" \"$T\" print-pdf card.lqx shelf/people.dqx out.pdf > said 2> err"), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("said")), "3 pages\n");
+    EXPECT_EQ(ReadFileBytes(dir.file("tmp")), "");
+    EXPECT_EQ(ReadFileBytes(dir.file("out.pdf")).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(ReadFileBytes(dir.file("shelf/people.dqx")), before);
     Shell(dir, "chmod 755 shelf");
 }
 
