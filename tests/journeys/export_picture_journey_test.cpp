@@ -130,8 +130,12 @@ TEST_F(ExportPictureJourney, ThePictureDialogsStartInTheCardsFolder)
 
     bool previewed = false;
     OnNextDialog([&](QWidget* dialog) {
-        auto* preview = dialog->findChild<CPicturePreviewWnd*>();
-        previewed = preview && preview->Picture();
+        // The preview window has no meta-object of its own: found by its
+        // C++ type, not by Qt's.
+        for (QWidget* child : dialog->findChildren<QWidget*>()) {
+            if (auto* preview = dynamic_cast<CPicturePreviewWnd*>(child))
+                previewed = previewed || preview->Picture();
+        }
         Reject()(dialog);
     });
     ASSERT_TRUE(Trigger("File > Import Graphics..."));
