@@ -111,6 +111,7 @@ TEST(WindowSurfaceAtScaleTwo, AtARatioOfOneThePictureIsThePlainImagesPicture)
         PaintWithDc(&painter, QRect(10, 5, 80, 50), DrawSample);
         // Nothing is drawn for an empty rectangle.
         PaintWithDc(&painter, QRect(0, 0, 0, 60), [](Dc*, const IntRect&) { ADD_FAILURE(); });
+        PaintWithDc(&painter, QRect(0, 0, 60, 0), [](Dc*, const IntRect&) { ADD_FAILURE(); });
     }
     QImage plain(80, 50, QImage::Format_RGB32);
     plain.fill(Qt::white);
