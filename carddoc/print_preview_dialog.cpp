@@ -27,6 +27,7 @@
 #include "graphics/beep.h"
 #include "platform/dc.h"
 #include "platform/print_printer.h"
+#include "platform/window_surface.h"
 #include "records/label_stock.h"
 #include "typography/button_bitmap.h"
 
@@ -93,12 +94,8 @@ CPrintPreviewWnd::CPrintPreviewWnd(CDlgPrintPreview* dialog) : QWidget(dialog), 
 
 void CPrintPreviewWnd::paintEvent(QPaintEvent*)
 {
-    QImage surface(size(), QImage::Format_RGB32);
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-        dialog_->Paint(dc.get(), width(), height());
-    }
-    QPainter(this).drawImage(0, 0, surface);
+    QPainter painter(this);
+    PaintWithDc(&painter, rect(), [this](Dc* dc, const IntRect& r) { dialog_->Paint(dc, r.right, r.bottom); });
 }
 
 CDlgPrintPreview::CDlgPrintPreview(QWidget* parent) : QDialog(parent)

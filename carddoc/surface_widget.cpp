@@ -1,12 +1,11 @@
 #include "carddoc/surface_widget.h"
 
-#include <algorithm>
-
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
 
 #include "platform/dc.h"
+#include "platform/window_surface.h"
 
 namespace {
 
@@ -44,6 +43,10 @@ void SurfaceWidget::Poll()
 
 void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
+    // A window moved to a screen of another scale hears of it from no
+    // resize: its first paint there makes the image afresh.
+    if (WholePixelRatio(this) != dc_->pixelRatio())
+        FitSurface(size());
     QPainter painter(this);
     const QRect r = event->rect();
     const int ratio = dc_->pixelRatio();
@@ -65,25 +68,15 @@ void SurfaceWidget::showEvent(QShowEvent* event)
     FitSurface(size());
 }
 
-int SurfaceWidget::PixelRatio() const
-{
-    // Whole pixels a unit, so that a line of one pixel stays one.
-    return std::max(1, qRound(devicePixelRatioF()));
-}
-
 void SurfaceWidget::FitSurface(const QSize& wanted)
 {
-    const int ratio = PixelRatio();
-    const QSize size = wanted.expandedTo(QSize(1, 1)) * ratio;
-    if (size == surface_.size() && ratio == dc_->pixelRatio())
-        return;
     // The context stays, with its state: it reads its image's size afresh
     // at every call, and whoever holds it keeps a valid one. At a screen's
     // scale the image has that many pixels a unit, and the context draws
     // that much finer.
-    surface_ = QImage(size, QImage::Format_RGB32);
-    surface_.setDevicePixelRatio(ratio);
-    surface_.fill(Qt::white);
+    const int32_t ratio = WholePixelRatio(this);
+    if (!FitWindowSurface(&surface_, wanted, ratio) && ratio == dc_->pixelRatio())
+        return;
     dc_->setPixelRatio(ratio);
     SurfaceResized();
     Present();

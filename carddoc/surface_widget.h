@@ -40,8 +40,6 @@ private:
     void Poll();
     // Makes the image (and its context) the size given, when it is not.
     void FitSurface(const QSize& size);
-    // The screen's pixels a unit of the window, whole.
-    int PixelRatio() const;
 
     QImage surface_;
     std::unique_ptr<Dc> dc_;

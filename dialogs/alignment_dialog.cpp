@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +20,7 @@
 #include "graphics/placement.h"
 #include "graphics/rect_ops.h"
 #include "platform/dc.h"
+#include "platform/window_surface.h"
 
 namespace {
 
@@ -224,13 +224,8 @@ CAlignPreviewWnd::CAlignPreviewWnd(QWidget* parent) : QWidget(parent)
 
 void CAlignPreviewWnd::paintEvent(QPaintEvent*)
 {
-    QImage surface(size(), QImage::Format_RGB32);
-    surface.fill(palette().color(QPalette::Window));
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-        Draw(dc.get());
-    }
-    QPainter(this).drawImage(0, 0, surface);
+    QPainter painter(this);
+    PaintWithDc(&painter, rect(), [this](Dc* dc, const IntRect&) { Draw(dc); }, palette().color(QPalette::Window));
 }
 
 void CAlignPreviewWnd::Draw(Dc* dc)

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -22,6 +21,7 @@
 #include "foundation/cp1252.h"
 #include "foundation/pstr.h"
 #include "platform/dc.h"
+#include "platform/window_surface.h"
 
 namespace {
 
@@ -86,12 +86,8 @@ CBarcodePreviewWnd::CBarcodePreviewWnd(QWidget* parent) : QWidget(parent)
 
 void CBarcodePreviewWnd::paintEvent(QPaintEvent*)
 {
-    QImage surface(size(), QImage::Format_RGB32);
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-        Draw(dc.get());
-    }
-    QPainter(this).drawImage(0, 0, surface);
+    QPainter painter(this);
+    PaintWithDc(&painter, rect(), [this](Dc* dc, const IntRect&) { Draw(dc); });
 }
 
 void CBarcodePreviewWnd::Draw(Dc* dc)

@@ -154,19 +154,6 @@ ColorRef PaletteColour(const QWidget* widget, QPalette::ColorRole role, QPalette
     return FromQColor(widget->palette().color(group, role));
 }
 
-void PaintWithDc(QPainter* painter, const QRect& rect, const DcDrawing& draw)
-{
-    if (rect.width() <= 0 || rect.height() <= 0)
-        return;
-    QImage surface(rect.size(), QImage::Format_RGB32);
-    surface.fill(Qt::white);
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-        draw(dc.get(), IntRect{0, 0, rect.width(), rect.height()});
-    }
-    painter->drawImage(rect.topLeft(), surface);
-}
-
 void DrawFocusRect(Dc* dc, const IntRect& r)
 {
     const auto invert = [dc](int32_t x, int32_t y) { dc->setPixel(x, y, dc->getPixel(x, y) ^ 0xFFFFFF); };

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 
 #include <QPalette>
@@ -12,6 +11,7 @@
 
 #include "foundation/int_geometry.h"
 #include "platform/gdi_types.h"
+#include "platform/window_surface.h"
 
 class Dc;
 class QCheckBox;
@@ -19,7 +19,6 @@ class QComboBox;
 class QDialog;
 class QFormLayout;
 class QLayout;
-class QPainter;
 class QPushButton;
 
 // Bits of a record's flag word: on entry the field has one value over the
@@ -119,10 +118,6 @@ int32_t PercentOfText(const QString& text);
 ColorRef PaletteColour(const QWidget* widget, QPalette::ColorRole role,
                        QPalette::ColorGroup group = QPalette::Active);
 
-// Draws through a Dc over an image of the rectangle's size (the rectangle
-// at 0,0) and shows the image at the rectangle.
-using DcDrawing = std::function<void(Dc* dc, const IntRect& rect)>;
-void PaintWithDc(QPainter* painter, const QRect& rect, const DcDrawing& draw);
 // The focus rectangle of a list or combo item: a dotted frame of inverted
 // pixels.
 void DrawFocusRect(Dc* dc, const IntRect& r);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QFileInfo>
-#include <QImage>
 #include <QPainter>
 
 #include "foundation/int_math.h"
@@ -14,6 +13,7 @@
 #include "graphics/imaging_bitmap.h"
 #include "graphics/metafile.h"
 #include "platform/dc.h"
+#include "platform/window_surface.h"
 
 namespace {
 
@@ -136,12 +136,8 @@ void CPicturePreviewWnd::LoadThroughImaging(const std::string& path)
 
 void CPicturePreviewWnd::paintEvent(QPaintEvent*)
 {
-    QImage surface(size(), QImage::Format_RGB32);
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-        Draw(dc.get());
-    }
-    QPainter(this).drawImage(0, 0, surface);
+    QPainter painter(this);
+    PaintWithDc(&painter, rect(), [this](Dc* dc, const IntRect&) { Draw(dc); });
 }
 
 void CPicturePreviewWnd::Draw(Dc* dc)

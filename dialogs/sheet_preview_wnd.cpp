@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +10,7 @@
 #include "foundation/int_math.h"
 #include "graphics/rect_ops.h"
 #include "platform/dc.h"
+#include "platform/window_surface.h"
 
 namespace {
 
@@ -305,12 +305,8 @@ void CSheetPreviewWnd::Draw(Dc* dc)
 
 void CSheetPreviewWnd::paintEvent(QPaintEvent*)
 {
-    QImage surface(size(), QImage::Format_RGB32);
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-        Draw(dc.get());
-    }
-    QPainter(this).drawImage(0, 0, surface);
+    QPainter painter(this);
+    PaintWithDc(&painter, rect(), [this](Dc* dc, const IntRect&) { Draw(dc); });
 }
 
 void CSheetPreviewWnd::Redraw() { repaint(); }

@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "dialogs/object_dialog_kit.h"
 #include "graphics/styled_polygon.h"
 #include "platform/dc.h"
+#include "platform/window_surface.h"
 
 namespace {
 
@@ -52,12 +52,8 @@ void CStarPreviewWnd::Bind(const StarParams* star, const FrameGeometry* geometry
 
 void CStarPreviewWnd::paintEvent(QPaintEvent*)
 {
-    QImage surface(size(), QImage::Format_RGB32);
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-        Draw(dc.get());
-    }
-    QPainter(this).drawImage(0, 0, surface);
+    QPainter painter(this);
+    PaintWithDc(&painter, rect(), [this](Dc* dc, const IntRect&) { Draw(dc); });
 }
 
 void CStarPreviewWnd::Draw(Dc* dc)

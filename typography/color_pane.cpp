@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "platform/dc.h"
+#include "platform/window_surface.h"
 
 ColorPane::ColorPane(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
@@ -20,11 +21,8 @@ void ColorPane::Redraw() { repaint(); }
 
 void ColorPane::paintEvent(QPaintEvent*)
 {
-    QImage surface(size(), QImage::Format_RGB32);
-    surface.fill(palette().color(QPalette::Window));
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-        IntRect r{0, 0, width(), height()};
+    QPainter p(this);
+    PaintWithDc(&p, rect(), [this](Dc* dc, IntRect r) {
         if (selected_ || hasFocus()) {
             const Pen oldPen = dc->selectPen(Pen{PS_SOLID, 3, kBlack});
             const Brush oldBrush = dc->selectBrush(Brush::Solid(kWhite));
@@ -34,9 +32,7 @@ void ColorPane::paintEvent(QPaintEvent*)
             r = IntRect{r.left + 5, r.top + 5, r.right - 5, r.bottom - 5};
         }
         dc->fillRect(r, Brush::Solid(color_));
-    }
-    QPainter p(this);
-    p.drawImage(0, 0, surface);
+    }, palette().color(QPalette::Window));
 }
 
 void ColorPane::focusInEvent(QFocusEvent* event)

@@ -12,6 +12,7 @@
 
 #include "foundation/cp1252.h"
 #include "platform/dc.h"
+#include "platform/window_surface.h"
 #include "typography/font_list.h"
 
 namespace {
@@ -31,14 +32,10 @@ public:
         const QRect r = option.rect;
         if (r.isEmpty())
             return;
-        QImage surface(r.size(), QImage::Format_RGB32);
-        {
-            std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-            box_->DrawFontItem(dc.get(), IntRect{0, 0, r.width(), r.height()}, index.row(),
-                               (option.state & QStyle::State_Selected) != 0,
+        PaintWithDc(painter, r, [&](Dc* dc, const IntRect& item) {
+            box_->DrawFontItem(dc, item, index.row(), (option.state & QStyle::State_Selected) != 0,
                                (option.state & QStyle::State_HasFocus) != 0);
-        }
-        painter->drawImage(r.topLeft(), surface);
+        });
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
@@ -124,10 +121,6 @@ void CFontComboBox::paintEvent(QPaintEvent*)
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     if (field.isEmpty())
         return;
-    QImage surface(field.size(), QImage::Format_RGB32);
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-        DrawFontItem(dc.get(), IntRect{0, 0, field.width(), field.height()}, currentIndex(), hasFocus(), hasFocus());
-    }
-    painter.drawImage(field.topLeft(), surface);
+    PaintWithDc(&painter, field,
+                [this](Dc* dc, const IntRect& r) { DrawFontItem(dc, r, currentIndex(), hasFocus(), hasFocus()); });
 }

@@ -1,9 +1,9 @@
 #include "typography/glyph_preview.h"
 
-#include <QImage>
 #include <QPainter>
 
 #include "platform/dc.h"
+#include "platform/window_surface.h"
 #include "typography/glyph_layout.h"
 #include "typography/glyph_render.h"
 #include "typography/glyph_sources.h"
@@ -47,13 +47,9 @@ void CGlyphPreviewWnd::paintEvent(QPaintEvent*)
     const GlyphFontList* fonts = CurrentGlyphFontList();
     LogFont logFont;
     if (fonts && fonts->GetFontSpec(effect.fontId, DEFAULT_CHARSET, &face) && !GetEffectLogFont(face, &logFont)) {
-        QImage image(size(), QImage::Format_RGB32);
-        image.fill(background);
-        {
-            auto dc = Dc::ForImage(&image);
-            RenderGlyphEffect(dc.get(), effect, logFont, IntRect{0, 0, width(), height()}, 0, 1, *tints_);
-        }
-        painter.drawImage(0, 0, image);
+        PaintWithDc(
+            &painter, rect(),
+            [&](Dc* dc, const IntRect& r) { RenderGlyphEffect(dc, effect, logFont, r, 0, 1, *tints_); }, background);
         return;
     }
     painter.setPen(palette().color(QPalette::Text));

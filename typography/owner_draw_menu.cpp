@@ -12,6 +12,7 @@
 
 #include "platform/dc.h"
 #include "platform/menus.h"
+#include "platform/window_surface.h"
 
 namespace {
 
@@ -83,16 +84,14 @@ ColorRef OwnerDrawMenu::HighlightTextColour() const
 
 void OwnerDrawMenu::paintEvent(QPaintEvent* event)
 {
-    QImage surface(size(), QImage::Format_RGB32);
-    surface.fill(palette().color(QPalette::Window));
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
+    QPainter p(this);
+    PaintWithDc(&p, rect(), [this, event](Dc* dc, const IntRect&) {
         for (QAction* action : actions()) {
             const QRect r = actionGeometry(action);
             if (!action->isVisible() || r.isEmpty() || !event->rect().intersects(r) || action->isSeparator())
                 continue;
             MenuItemDraw item;
-            item.dc = dc.get();
+            item.dc = dc;
             item.rect = IntRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
             item.id = MenuGetCommandId(action);
             item.data = ItemData(action);
@@ -104,9 +103,7 @@ void OwnerDrawMenu::paintEvent(QPaintEvent* event)
             DrawItem(item);
             dc->restoreDc(-1);
         }
-    }
-    QPainter p(this);
-    p.drawImage(0, 0, surface);
+    }, palette().color(QPalette::Window));
     // A raised frame around the items.
     const QRect outer = rect().adjusted(0, 0, -1, -1);
     p.setPen(palette().color(QPalette::Mid));

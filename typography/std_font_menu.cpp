@@ -14,6 +14,7 @@
 
 #include "platform/dc.h"
 #include "platform/menus.h"
+#include "platform/window_surface.h"
 #include "typography/font_list.h"
 #include "typography/menu_bitmaps.h"
 
@@ -152,14 +153,11 @@ void StdFontMenu::paintEvent(QPaintEvent* event)
         OwnerDrawMenu::paintEvent(event);
         return;
     }
-    QImage surface(size(), QImage::Format_RGB32);
-    {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&surface);
-        dc->selectFont(LogFontOfWidget(font()));
-        FontMenuPopup::Instance()->Paint(dc.get(), width(), height(), current_);
-    }
     QPainter p(this);
-    p.drawImage(0, 0, surface);
+    PaintWithDc(&p, rect(), [this](Dc* dc, const IntRect& r) {
+        dc->selectFont(LogFontOfWidget(font()));
+        FontMenuPopup::Instance()->Paint(dc, r.right, r.bottom, current_);
+    });
 }
 
 void StdFontMenu::keyPressEvent(QKeyEvent* event)

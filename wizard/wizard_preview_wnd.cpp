@@ -11,6 +11,7 @@
 #include "graphics/metafile.h"
 #include "platform/dc.h"
 #include "platform/gdi_types.h"
+#include "platform/window_surface.h"
 
 CWizardPreviewWnd::CWizardPreviewWnd(QWidget* parent) : QWidget(parent)
 {
@@ -258,22 +259,21 @@ void CWizardPreviewWnd::Draw(Dc* dc, const IntRect& client, bool erase)
 
 void CWizardPreviewWnd::PaintNow(bool erase)
 {
-    if (canvas_.size() != size() || canvas_.isNull()) {
-        canvas_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // A new size, or a screen of another scale, needs a new canvas.
+    if (FitWindowSurface(&canvas_, size(), WholePixelRatio(this)))
         erase = true;
-    }
     if (erase)
         ++eraseCount_;
     {
-        std::unique_ptr<Dc> dc = Dc::ForImage(&canvas_);
-        Draw(dc.get(), IntRect{0, 0, canvas_.width(), canvas_.height()}, erase);
+        std::unique_ptr<Dc> dc = WindowSurfaceDc(&canvas_);
+        Draw(dc.get(), IntRect{0, 0, std::max(1, width()), std::max(1, height())}, erase);
     }
     update();
 }
 
 void CWizardPreviewWnd::paintEvent(QPaintEvent*)
 {
-    if (canvas_.size() != size() || canvas_.isNull())
+    if (FitWindowSurface(&canvas_, size(), WholePixelRatio(this)))
         PaintNow(true);
     QPainter painter(this);
     painter.drawImage(0, 0, canvas_);

@@ -72,7 +72,8 @@ public:
     // Where the picture goes in a client area of that size, and the frame
     // around it in mode 3 (one pixel wider to the right and at the bottom).
     IntRect PictureRect(int32_t clientWidth, int32_t clientHeight) const;
-    // What the window shows now, and how many times it wiped its face.
+    // What the window shows now (at its screen's pixels), and how many
+    // times it wiped its face.
     const QImage& Canvas() const { return canvas_; }
     int32_t EraseCount() const { return eraseCount_; }
 

@@ -1,11 +1,23 @@
-// The card view's surface on a screen at a scale of 2 (this group runs with
-// QT_SCALE_FACTOR=2): drawn at the screen's own pixels, not at half of them
-// and doubled, while whoever draws still counts in the window's units.
+// The card view's surface and the panes that show a picture (Print
+// Preview, a dialog's sample, a colour) on a screen at a scale of 2 (this
+// group runs with QT_SCALE_FACTOR=2): drawn at the screen's own pixels, not
+// at half of them and doubled, while whoever draws still counts in the
+// window's units.
+#include <QGuiApplication>
 #include <QTest>
 #include <cstring>
 
+#include "carddoc/labels_doc.h"
+#include "carddoc/labels_doc_registry.h"
+#include "carddoc/print_preview_dialog.h"
 #include "carddoc/surface_widget.h"
+#include "dialogs/star_info_dialog.h"
+#include "foundation/program_folder.h"
 #include "platform/dc.h"
+#include "records/preferences.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
+#include "typography/color_pane.h"
 
 namespace {
 
@@ -13,6 +25,8 @@ namespace {
 // none where the picture was drawn at half and doubled.
 int SplitBlocks(const QImage& image, const QRect& units)
 {
+    if (!units.isValid())
+        return SplitBlocks(image, QRect(0, 0, image.width() / 2, image.height() / 2));
     int split = 0;
     for (int y = units.top(); y <= units.bottom(); ++y)
         for (int x = units.left(); x <= units.right(); ++x) {
@@ -72,6 +86,57 @@ TEST(SurfaceAtScaleTwo, TheViewDrawsAtTheScreensPixels)
     dc->fillRect(IntRect{0, 100, 200, 120}, Brush::Solid(kBlack));
     EXPECT_EQ(qGray(surface.pixel(299, 220)), 255);
     EXPECT_EQ(qGray(surface.pixel(300, 220)), 0);
+}
+
+TEST(SurfaceAtScaleTwo, PanesThatShowAPictureDrawAtTheScreensPixels)
+{
+    if (qGuiApp->devicePixelRatio() < 2)
+        GTEST_SKIP() << "runs at QT_SCALE_FACTOR=2";
+    TempDir program;
+    SetProgramFolderForTesting(program.path());
+    const std::string sample = std::string(TESSALINE_TEST_DATA_DIR) + "/../../data/Samples/Business Card.lqx";
+    WriteFileBytes(program.file("card.lqx"), ReadFileBytes(sample));
+    PathRecord path{};
+    ASSERT_EQ(PathRecordFromPosix(program.file("card.lqx"), &path), 0);
+    std::unique_ptr<CLabelsDoc> doc = OpenCardDocument(path);
+    ASSERT_NE(doc, nullptr);
+    doc->InitialUpdate();
+    {
+        CDlgPrintPreview preview;
+        preview.resize(700, 520);
+        preview.show();
+        preview.Init(false, doc.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        const QImage pane = preview.Pane()->grab().toImage();
+        EXPECT_EQ(pane.size(), preview.Pane()->size() * 2);
+        EXPECT_GT(SplitBlocks(pane, QRect()), 200) << "Print Preview";
+    }
+    doc.reset();
+    ReleaseGlobalDefPrefs();
+    SetProgramFolderForTesting("");
+
+    CDlgStarInfo star;
+    FrameGeometry geometry;
+    geometry.width = 90;
+    geometry.height = 60;
+    StarParams points;
+    points.points = 5;
+    points.shape = 1;
+    points.acuteness = 0.5;
+    star.SetStar(points, geometry);
+    star.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&star));
+    EXPECT_GT(SplitBlocks(star.Sample()->grab().toImage(), QRect()), 20) << "a dialog's sample";
+
+    // A colour chosen has a frame three pixels wide, whose middle is half
+    // a unit in.
+    ColorPane colour;
+    colour.resize(40, 30);
+    colour.SetColor(MakeRgb(200, 40, 40));
+    colour.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&colour));
+    colour.setFocus();
+    EXPECT_GT(SplitBlocks(colour.grab().toImage(), QRect()), 20) << "a colour";
 }
 
 }  // namespace

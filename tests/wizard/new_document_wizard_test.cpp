@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QTest>
 
 #include "app/card_app.h"
 #include "app/doc_template.h"
@@ -184,6 +185,24 @@ TEST(WizardPreviewWnd, LayersFitTheNominalSizeWithAShadowAndRepaintWithoutFlashi
     Handle junk = HandleNew(16);
     EXPECT_EQ(preview.SetOverlayFromHandle(junk, 10, 10), 1);
     EXPECT_FALSE(preview.HasOverlay());
+}
+
+TEST(WizardPreviewAtScaleTwo, TheCanvasIsMadeAtTheScreensPixels)
+{
+    CWizardPreviewWnd preview;
+    preview.resize(200, 100);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    if (preview.devicePixelRatioF() < 2)
+        GTEST_SKIP() << "runs at QT_SCALE_FACTOR=2";
+    preview.SetMode(kWizPreviewShadowed);
+    preview.SetBackground(Solid(8, 8, 0x40), 100, 50);
+    EXPECT_EQ(preview.Canvas().devicePixelRatio(), 2.0);
+    ASSERT_EQ(preview.Canvas().size(), QSize(400, 200));
+    // The picture's edge, in units, lands on the pixel it is twice.
+    const IntRect r = preview.PictureRect(200, 100);
+    EXPECT_EQ(preview.Canvas().pixel(2 * r.left, 100) & 0xFFFFFF, 0x404040u);
+    EXPECT_NE(preview.Canvas().pixel(2 * r.left - 3, 100) & 0xFFFFFF, 0x404040u);
 }
 
 TEST_F(StarterCatalogue, CategoryTreeFiltersKindsAddsTheSyntheticEntryAndRefusesDropsIntoItself)
