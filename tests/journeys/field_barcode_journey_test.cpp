@@ -58,12 +58,8 @@ protected:
     CLabelsDoc* PlainCards()
     {
         return NewLabelSheet([](CDlgLabelType* type) {
-            type->NameEdit()->setText("Plain cards");
-            type->UnitsCombo()->setCurrentIndex(1);  // Inch
-            type->WidthEdit()->setValue(3.5);
-            type->HeightEdit()->setValue(2);
-            type->AcrossEdit()->setValue(2);
-            type->DownEdit()->setValue(4);
+            EnterSheet(type, {.name = "Plain cards", .unit = LabelSheet::kInches, .width = 3.5, .height = 2,
+                              .across = 2, .down = 4});
         });
     }
 

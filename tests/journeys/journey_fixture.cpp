@@ -1,6 +1,7 @@
 #include "journey_fixture.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -424,6 +427,24 @@ JourneyTest::DialogDriver JourneyTest::Answer(QMessageBox::StandardButton button
         }
         box->button(button)->click();
     };
+}
+
+void EnterSheet(CDlgLabelType* type, const LabelSheet& sheet)
+{
+    type->NameEdit()->setText(sheet.name);
+    type->UnitsCombo()->setCurrentIndex(sheet.unit);
+    type->WidthEdit()->setValue(sheet.width);
+    type->HeightEdit()->setValue(sheet.height);
+    const std::pair<QDoubleSpinBox*, std::optional<double>> spaces[] = {{type->TopEdit(), sheet.top},
+                                                                        {type->LeftEdit(), sheet.left},
+                                                                        {type->HorizontalEdit(), sheet.horizontal},
+                                                                        {type->VerticalEdit(), sheet.vertical}};
+    for (const auto& [edit, value] : spaces) {
+        if (value)
+            edit->setValue(*value);
+    }
+    type->AcrossEdit()->setValue(sheet.across);
+    type->DownEdit()->setValue(sheet.down);
 }
 
 CLabelsDoc* JourneyTest::NewLabelSheet(const std::function<void(CDlgLabelType* type)>& fill)

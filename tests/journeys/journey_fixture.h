@@ -56,6 +56,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,22 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class QWidget;
+
+// A sheet as typed into the Label Type dialog: its name, the unit of its
+// measures, a label's width and height, the margins and gaps given (the
+// others stay as the dialog offers them), and the labels across and down.
+struct LabelSheet {
+    enum Unit { kPoints = 0, kInches = 1, kCentimetres = 2 };
+    QString name;
+    Unit unit = kPoints;
+    double width = 0, height = 0;
+    std::optional<double> top, left, horizontal, vertical;
+    int across = 1, down = 1;
+};
+
+// Fills the Label Type dialog's fields with the sheet, in the dialog's
+// order; the paper and the orientation are left to the caller.
+void EnterSheet(CDlgLabelType* type, const LabelSheet& sheet);
 
 // The words of the notice a print gives for barcodes cut at their label's
 // edge: the sample card's barcode does not fit a smaller sheet's labels.

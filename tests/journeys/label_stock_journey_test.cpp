@@ -26,6 +26,7 @@
 #include "foundation/paper_table.h"
 #include "records/command_ids.h"
 #include "journey_fixture.h"
+#include "legal_sheet.h"
 #include "records/label_stock_format.h"
 #include "support/fake_printer_caps.h"
 #include "support/shell.h"
@@ -135,16 +136,8 @@ TEST_F(LabelStockJourney, ASheetDefinedOnA4WithoutAPrinterPrintsOnA4)
             Reject()(dialog);
             return;
         }
-        type->NameEdit()->setText(name);
-        type->UnitsCombo()->setCurrentIndex(2);  // Cm
-        type->WidthEdit()->setValue(7);
-        type->HeightEdit()->setValue(3.7);
-        type->TopEdit()->setValue(0.05);
-        type->LeftEdit()->setValue(0);
-        type->HorizontalEdit()->setValue(0);
-        type->VerticalEdit()->setValue(0);
-        type->AcrossEdit()->setValue(3);
-        type->DownEdit()->setValue(8);
+        EnterSheet(type, {.name = name, .unit = LabelSheet::kCentimetres, .width = 7, .height = 3.7, .top = 0.05,
+                          .left = 0, .horizontal = 0, .vertical = 0, .across = 3, .down = 8});
         const int a4 = type->PaperCombo()->findText("A4", Qt::MatchStartsWith);
         EXPECT_EQ(a4, kPaperEntryA4);
         type->PaperCombo()->setCurrentIndex(a4);
@@ -243,18 +236,7 @@ TEST_F(LabelStockJourney, LengthsKeepEveryDigitTypedAndShowTheDecimalsTheyNeed)
             return;
         }
         type->NameEdit()->setText(legal);
-        type->UnitsCombo()->setCurrentIndex(1);  // Inch
-        const std::pair<QAbstractSpinBox*, const char*> typed[] = {
-            {type->WidthEdit(), "2.625"}, {type->HeightEdit(), "1"},     {type->TopEdit(), "0.5"},
-            {type->LeftEdit(), "0.1875"}, {type->HorizontalEdit(), "0.125"}, {type->VerticalEdit(), "0"},
-            {type->AcrossEdit(), "3"},    {type->DownEdit(), "14"},
-        };
-        for (const auto& [edit, text] : typed) {
-            QLineEdit* line = edit->findChild<QLineEdit*>();
-            line->selectAll();
-            QTest::keyClicks(line, QString::fromLatin1(text));
-            QTest::keyClick(line, Qt::Key_Tab);
-        }
+        TypeSheetInches(type, {"2.625", "1", "0.5", "0.1875", "0.125", "0", "3", "14"});
         type->PaperCombo()->setCurrentIndex(type->PaperCombo()->findText("Legal", Qt::MatchStartsWith));
         type->OkButton()->click();
     });

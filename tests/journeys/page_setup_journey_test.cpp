@@ -182,12 +182,8 @@ TEST_F(PageSetupJourney, WithoutAPrinterPageSetupShowsTheOrientationTheSheetFixe
     SetPrinterCaps(&printer_);
     // File > New > Label... > New..: an upright sheet on any paper.
     CLabelsDoc* card = NewLabelSheet([](CDlgLabelType* type) {
-        type->NameEdit()->setText("Upright, any paper");
-        type->UnitsCombo()->setCurrentIndex(1);  // Inch
-        type->WidthEdit()->setValue(3.5);
-        type->HeightEdit()->setValue(2);
-        type->AcrossEdit()->setValue(2);
-        type->DownEdit()->setValue(4);
+        EnterSheet(type, {.name = "Upright, any paper", .unit = LabelSheet::kInches, .width = 3.5, .height = 2,
+                          .across = 2, .down = 4});
         type->PaperCombo()->setCurrentIndex(kPaperEntryAnyFormat);
         type->OrientationButton(1)->click();
     });
@@ -232,13 +228,8 @@ TEST_F(PageSetupJourney, ASheetThatFixesItsOrientationCantBeTurnedThere)
     // The printer starts across; the sheet is upright on any paper.
     printer_.defaults.dmOrientation = DMORIENT_LANDSCAPE;
     CLabelsDoc* card = NewLabelSheet([](CDlgLabelType* type) {
-        type->NameEdit()->setText("Legal 3x14");
-        type->UnitsCombo()->setCurrentIndex(1);  // Inch
-        type->WidthEdit()->setValue(2.625);
-        type->HeightEdit()->setValue(1);
-        type->TopEdit()->setValue(0);
-        type->AcrossEdit()->setValue(3);
-        type->DownEdit()->setValue(7);
+        EnterSheet(type, {.name = "Legal 3x14", .unit = LabelSheet::kInches, .width = 2.625, .height = 1, .top = 0,
+                          .across = 3, .down = 7});
         type->PaperCombo()->setCurrentIndex(kPaperEntryAnyFormat);
         type->OrientationButton(1)->click();
     });
