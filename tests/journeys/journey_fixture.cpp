@@ -42,6 +42,7 @@
 #include "dialogs/numeric_edit.h"
 #include "dialogs/object_info_dialog.h"
 #include "dialogs/print_dialog.h"
+#include "dialogs/value_dialogs.h"
 #include "foundation/program_folder.h"
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj.h"
@@ -445,6 +446,17 @@ void EnterSheet(CDlgLabelType* type, const LabelSheet& sheet)
     }
     type->AcrossEdit()->setValue(sheet.across);
     type->DownEdit()->setValue(sheet.down);
+}
+
+bool JourneyTest::ZoomTo(const QString& percent)
+{
+    OnNextDialog([percent](QWidget* dialog) {
+        auto* zoom = dynamic_cast<CDlgZoom*>(dialog);
+        ASSERT_NE(zoom, nullptr);
+        zoom->Percent()->setText(percent);
+        zoom->accept();
+    });
+    return Trigger("View > View Size > Other...");
 }
 
 CLabelsDoc* JourneyTest::NewLabelSheet(const std::function<void(CDlgLabelType* type)>& fill)

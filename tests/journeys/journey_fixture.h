@@ -173,6 +173,8 @@ protected:
     static DialogDriver AnswerNo();
     // A question answered with the button given; any other window fails.
     static DialogDriver Answer(QMessageBox::StandardButton button);
+    // View > View Size > Other..., the percent typed into its dialog.
+    bool ZoomTo(const QString& percent);
     // File > New > Label... > New..: the Label Type dialog filled in by
     // fill, then OK there and in the List of Labels; the new card, or null.
     CLabelsDoc* NewLabelSheet(const std::function<void(CDlgLabelType* type)>& fill);
