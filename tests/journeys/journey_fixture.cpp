@@ -390,12 +390,9 @@ JourneyTest::DialogDriver JourneyTest::Reject()
 JourneyTest::DialogDriver JourneyTest::PrintToFile(bool postScript, const std::string& file)
 {
     return [postScript, file](QWidget* dialog) {
-        auto* print = dynamic_cast<CDlgPrint*>(dialog);
-        if (!print) {
-            ADD_FAILURE() << "the Print dialog was expected, not " << dialog->windowTitle().toStdString();
-            Reject()(dialog);
+        auto* print = As<CDlgPrint>(dialog);
+        if (!print)
             return;
-        }
         print->PrinterList()->setCurrentIndex(postScript ? print->PostScriptEntry() : print->PdfEntry());
         print->FileEdit()->setText(QString::fromStdString(file));
         print->accept();
@@ -462,12 +459,9 @@ bool JourneyTest::ZoomTo(const QString& percent)
 CLabelsDoc* JourneyTest::NewLabelSheet(const std::function<void(CDlgLabelType* type)>& fill)
 {
     OnNextDialog([](QWidget* dialog) {
-        auto* list = dynamic_cast<CDlgListOfLabels*>(dialog);
-        if (!list) {
-            ADD_FAILURE() << "the List of Labels dialog was expected";
-            Reject()(dialog);
+        auto* list = As<CDlgListOfLabels>(dialog);
+        if (!list)
             return;
-        }
         // Pressed from the dialog's own loop, where the next dialog is
         // answered.
         QTimer::singleShot(0, list, [list] {
@@ -476,12 +470,9 @@ CLabelsDoc* JourneyTest::NewLabelSheet(const std::function<void(CDlgLabelType* t
         });
     });
     OnNextDialog([fill](QWidget* dialog) {
-        auto* type = dynamic_cast<CDlgLabelType*>(dialog);
-        if (!type) {
-            ADD_FAILURE() << "the Label Type dialog was expected";
-            Reject()(dialog);
+        auto* type = As<CDlgLabelType>(dialog);
+        if (!type)
             return;
-        }
         fill(type);
         type->OkButton()->click();
     });
@@ -858,12 +849,9 @@ void JourneyTest::SizeSelectedFrameInPoints(int width, int height)
 std::string JourneyTest::SpoolInto(CupsScheduler& scheduler, const std::string& queue)
 {
     OnNextDialog([queue](QWidget* dialog) {
-        auto* print = dynamic_cast<CDlgPrint*>(dialog);
-        if (!print) {
-            ADD_FAILURE() << "the Print dialog was expected: " << dialog->metaObject()->className();
-            Reject()(dialog);
+        auto* print = As<CDlgPrint>(dialog);
+        if (!print)
             return;
-        }
         const int at = print->PrinterList()->findData(QString::fromStdString(queue));
         if (at < 0) {
             ADD_FAILURE() << "the Print dialog does not list the queue " << queue;

@@ -65,6 +65,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "foundation/int_geometry.h"
@@ -84,7 +85,6 @@ class QAction;
 class QMenu;
 class QTimer;
 class QToolButton;
-class QWidget;
 
 // A sheet as typed into the Label Type dialog: its name, the unit of its
 // measures, a label's width and height, the margins and gaps given (the
@@ -161,6 +161,19 @@ protected:
     // Drivers that accept (OK) or reject (Cancel) a dialog as it is.
     static DialogDriver Accept();
     static DialogDriver Reject();
+    // The dialog as the kind a driver expects; otherwise the test fails and
+    // the dialog is closed, so that the command goes on rather than
+    // waiting.
+    template <class Dialog>
+    static Dialog* As(QWidget* dialog)
+    {
+        auto* expected = dynamic_cast<Dialog*>(dialog);
+        if (!expected) {
+            ADD_FAILURE() << "unexpected " << dialog->metaObject()->className();
+            Reject()(dialog);
+        }
+        return expected;
+    }
     // Database > Query... answered: the records whose last name contains
     // the text.
     static DialogDriver LastNameContains(const QString& text);

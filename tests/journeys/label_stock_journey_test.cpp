@@ -39,12 +39,9 @@ protected:
     static DialogDriver ChooseLabel(const QString& name, QStringList* listed)
     {
         return [name, listed](QWidget* dialog) {
-            auto* list = dynamic_cast<CDlgListOfLabels*>(dialog);
-            if (!list) {
-                ADD_FAILURE() << "the List of Labels dialog was expected, not " << dialog->windowTitle().toStdString();
-                Reject()(dialog);
+            auto* list = As<CDlgListOfLabels>(dialog);
+            if (!list)
                 return;
-            }
             EXPECT_FALSE(list->OkButton()->isEnabled()) << "OK before the user chose";
             int row = -1;
             // The rows draw the names of the table's records.
@@ -119,23 +116,17 @@ TEST_F(LabelStockJourney, ASheetDefinedOnA4WithoutAPrinterPrintsOnA4)
     // A4 upright; the Label Type dialog's preview shows the A4 sheet.
     IntSize preview;
     OnNextDialog([](QWidget* dialog) {
-        auto* list = dynamic_cast<CDlgListOfLabels*>(dialog);
-        if (!list) {
-            ADD_FAILURE() << "the List of Labels dialog was expected";
-            Reject()(dialog);
+        auto* list = As<CDlgListOfLabels>(dialog);
+        if (!list)
             return;
-        }
         // Pressed from the dialog's own loop, where the next dialog is
         // answered.
         QTimer::singleShot(0, list->NewButton(), &QPushButton::click);
     });
     OnNextDialog([&](QWidget* dialog) {
-        auto* type = dynamic_cast<CDlgLabelType*>(dialog);
-        if (!type) {
-            ADD_FAILURE() << "the Label Type dialog was expected";
-            Reject()(dialog);
+        auto* type = As<CDlgLabelType>(dialog);
+        if (!type)
             return;
-        }
         EnterSheet(type, {.name = name, .unit = LabelSheet::kCentimetres, .width = 7, .height = 3.7, .top = 0.05,
                           .left = 0, .horizontal = 0, .vertical = 0, .across = 3, .down = 8});
         const int a4 = type->PaperCombo()->findText("A4", Qt::MatchStartsWith);
@@ -148,12 +139,9 @@ TEST_F(LabelStockJourney, ASheetDefinedOnA4WithoutAPrinterPrintsOnA4)
     // Back in the list, the new sheet is the one chosen.
     QString chosen;
     OnNextDialog([&chosen](QWidget* dialog) {
-        auto* list = dynamic_cast<CDlgListOfLabels*>(dialog);
-        if (!list) {
-            ADD_FAILURE() << "the List of Labels dialog was expected";
-            Reject()(dialog);
+        auto* list = As<CDlgListOfLabels>(dialog);
+        if (!list)
             return;
-        }
         LabelTypeRecord record;
         if (list->List()->GetCurLabel(&record) >= 0)
             chosen = Cp1252ToQString(record.name);
@@ -197,12 +185,9 @@ TEST_F(LabelStockJourney, LengthsKeepEveryDigitTypedAndShowTheDecimalsTheyNeed)
     const QString legal = QStringLiteral("Legal 3x14");
     QStringList shown;
     OnNextDialog([&legal](QWidget* dialog) {
-        auto* list = dynamic_cast<CDlgListOfLabels*>(dialog);
-        if (!list) {
-            ADD_FAILURE() << "the List of Labels dialog was expected";
-            Reject()(dialog);
+        auto* list = As<CDlgListOfLabels>(dialog);
+        if (!list)
             return;
-        }
         QTimer::singleShot(0, list, [list, legal] {
             for (int i = 0; i < list->List()->count(); ++i) {
                 LabelTypeRecord record;
@@ -229,12 +214,9 @@ TEST_F(LabelStockJourney, LengthsKeepEveryDigitTypedAndShowTheDecimalsTheyNeed)
         Reject()(dialog);
     });
     OnNextDialog([&legal](QWidget* dialog) {
-        auto* type = dynamic_cast<CDlgLabelType*>(dialog);
-        if (!type) {
-            ADD_FAILURE() << "the Label Type dialog was expected";
-            Reject()(dialog);
+        auto* type = As<CDlgLabelType>(dialog);
+        if (!type)
             return;
-        }
         type->NameEdit()->setText(legal);
         TypeSheetInches(type, {"2.625", "1", "0.5", "0.1875", "0.125", "0", "3", "14"});
         type->PaperCombo()->setCurrentIndex(type->PaperCombo()->findText("Legal", Qt::MatchStartsWith));

@@ -85,12 +85,9 @@ protected:
     static DialogDriver ReadFixedOrientation(FixedOrientationShown* shown, const QString& paper = {})
     {
         return [shown, paper](QWidget* dialog) {
-            auto* page = dynamic_cast<CDlgPageSetup*>(dialog);
-            if (!page) {
-                ADD_FAILURE() << "the Page Setup dialog was expected";
-                Reject()(dialog);
+            auto* page = As<CDlgPageSetup>(dialog);
+            if (!page)
                 return;
-            }
             shown->landscapeOffered = page->LandscapeButton()->isEnabled();
             shown->upright = !page->LandscapeButton()->isChecked();
             shown->paperOffered = page->PaperCombo()->isEnabled();
