@@ -89,6 +89,24 @@ void AddToolBarGap(QToolBar* bar, int32_t width)
     bar->addWidget(gap);
 }
 
+bool LayOutToolBar(QToolBar* bar, int32_t resourceId, const std::function<int32_t(size_t slot)>& gapWidth,
+                   const std::function<void(const ToolBarButton& button)>& addButton)
+{
+    const std::vector<ToolBarButton> buttons = ToolBarResource(resourceId);
+    if (buttons.empty())
+        return false;
+    for (size_t slot = 0; slot < buttons.size(); ++slot) {
+        const ToolBarButton& b = buttons[slot];
+        if (b.id != 0)
+            addButton(b);
+        else if (const int32_t width = gapWidth(slot); width > 0)
+            AddToolBarGap(bar, width);
+        else
+            bar->addSeparator();
+    }
+    return true;
+}
+
 QAction* AddCommandButton(QToolBar* bar, const ToolBarButton& button)
 {
     QAction* action = bar->addAction(QString::fromLatin1(button.label ? button.label : ""));

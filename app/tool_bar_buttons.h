@@ -3,7 +3,9 @@
 // controls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -43,5 +45,10 @@ QIcon ToolBarButtonIcon(int32_t bar, int32_t image);
 QAction* AddCommandButton(QToolBar* bar, const ToolBarButton& button);
 // A blank of the width (pixels) where the bar's resource has a separator.
 void AddToolBarGap(QToolBar* bar, int32_t width);
+// Lays out the resource's buttons on the bar: at each separator slot a
+// blank of gapWidth(slot) pixels, or a separator where that is 0; each
+// command goes to addButton. False for an unknown resource.
+bool LayOutToolBar(QToolBar* bar, int32_t resourceId, const std::function<int32_t(size_t slot)>& gapWidth,
+                   const std::function<void(const ToolBarButton& button)>& addButton);
 // The prompt and tool tip of a command's string; empty when it has none.
 void CommandStrings(uint32_t id, QString* prompt, QString* tip);

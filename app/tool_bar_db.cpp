@@ -67,17 +67,8 @@ CToolBarDB::CToolBarDB(QWidget* parent) : QToolBar(parent)
 bool CToolBarDB::Create(int32_t resourceId, BarCommandSink sink)
 {
     sink_ = std::move(sink);
-    const std::vector<ToolBarButton> buttons = ToolBarResource(resourceId);
-    if (buttons.empty())
-        return false;
-    for (size_t slot = 0; slot < buttons.size(); ++slot) {
-        const ToolBarButton& b = buttons[slot];
-        if (b.id == 0) {
-            if (GapWidth(slot) > 0)
-                AddToolBarGap(this, GapWidth(slot));
-            else
-                addSeparator();
-        } else if (b.id == 33241 || b.id == 33242 || b.id == 33255) {
+    const bool laidOut = LayOutToolBar(this, resourceId, GapWidth, [this](const ToolBarButton& b) {
+        if (b.id == 33241 || b.id == 33242 || b.id == 33255) {
             auto* label = new QLabel(QString::fromLatin1(b.label), this);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             addWidget(label);
@@ -93,8 +84,8 @@ bool CToolBarDB::Create(int32_t resourceId, BarCommandSink sink)
         } else {
             AddCommandButton(this, b);
         }
-    }
-    if (!find_ || !sort_ || !insert_)
+    });
+    if (!laidOut || !find_ || !sort_ || !insert_)
         return false;
     for (const char* entry : kFindEntries)
         find_->addItem(QString::fromLatin1(entry));

@@ -47,17 +47,9 @@ bool CToolBarDraw::Create(int32_t resourceId, const FontList* fonts, BarCommandS
 {
     fonts_ = fonts;
     sink_ = std::move(sink);
-    const std::vector<ToolBarButton> buttons = ToolBarResource(resourceId);
-    if (buttons.empty())
-        return false;
-    for (size_t slot = 0; slot < buttons.size(); ++slot) {
-        const ToolBarButton& b = buttons[slot];
-        if (b.id == 0) {
-            if (slot == 1)
-                AddToolBarGap(this, 8);
-            else
-                addSeparator();
-        } else if (b.id == kCmdFontNameCombo) {
+    const auto gapWidth = [](size_t slot) { return slot == 1 ? 8 : 0; };
+    const bool laidOut = LayOutToolBar(this, resourceId, gapWidth, [this](const ToolBarButton& b) {
+        if (b.id == kCmdFontNameCombo) {
             name_ = new CFontComboBox(this);
             name_->setFixedWidth(128);
             name_->setMaxVisibleItems(300 / 15);
@@ -79,7 +71,9 @@ bool CToolBarDraw::Create(int32_t resourceId, const FontList* fonts, BarCommandS
                                  b.id == kCmdDoubleSpacing;
             action->setCheckable(toggles);
         }
-    }
+    });
+    if (!laidOut)
+        return false;
     if (!name_) {
         qWarning("Failed to create ComboBox FontName");
         return false;

@@ -12,14 +12,7 @@ CToolBarDrawTools::CToolBarDrawTools(QWidget* parent) : QToolBar(parent)
 
 bool CToolBarDrawTools::Create(int32_t resourceId)
 {
-    const std::vector<ToolBarButton> buttons = ToolBarResource(resourceId);
-    if (buttons.empty())
-        return false;
-    for (const ToolBarButton& b : buttons) {
-        if (b.id == 0)
-            addSeparator();
-        else
-            AddCommandButton(this, b)->setCheckable(true);
-    }
-    return true;
+    return LayOutToolBar(
+        this, resourceId, [](size_t) { return 0; },
+        [this](const ToolBarButton& b) { AddCommandButton(this, b)->setCheckable(true); });
 }

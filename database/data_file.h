@@ -326,6 +326,10 @@ private:
     // 1 done, 0 when the index cannot answer it (the pass over the file
     // must), -1 failed.
     int32_t SelectFromIndex(const uint8_t* categoryFlags, const uint8_t* criteria);
+    // The start of either pass: the current record let go, the undo state
+    // kept and the index emptied, the selection failed until the pass
+    // ends. False, said, when the index could not be made again.
+    bool StartNewSelection();
     // After a pass over the file: whether the index it built holds every
     // record that is not deleted.
     void NoteWholeIndex(bool whole);

@@ -153,13 +153,8 @@ int32_t DataFile::SelectFromIndex(const uint8_t* categoryFlags, const uint8_t* c
     // index in file order, so that it is the same index, sequence numbers
     // and all.
     std::sort(offsets.begin(), offsets.end(), [](const Found& a, const Found& b) { return a.offset < b.offset; });
-    ClearCurrent();
-    SaveUndoState();
-    selectionFailed_ = true;
-    if (!ResetIndex()) {
-        IndexUpkeepFailed("[10]", 9);
+    if (!StartNewSelection())
         return -1;
-    }
     wholeIndex_ = WholeIndex{};
     live_ = 0;
     bool whole = true;

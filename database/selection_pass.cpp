@@ -40,6 +40,18 @@ bool DataFile::CategoryFilter(int32_t mode, uint16_t mask) const
     return CategoryFilterMatch(current_.GetCategories(), mode, mask);
 }
 
+bool DataFile::StartNewSelection()
+{
+    ClearCurrent();
+    SaveUndoState();
+    selectionFailed_ = true;
+    if (!ResetIndex()) {
+        IndexUpkeepFailed("[10]", 9);
+        return false;
+    }
+    return true;
+}
+
 int32_t DataFile::BuildSelection(const uint8_t* categoryFlags, const uint8_t* criteria)
 {
     if (!open_)
@@ -75,13 +87,8 @@ int32_t DataFile::BuildSelection(const uint8_t* categoryFlags, const uint8_t* cr
     std::unique_ptr<DbWorkingWindow> working;
     if (step)
         working = std::make_unique<DbWorkingWindow>(WorkingMessage(kStringSorting), stored_ / step);
-    ClearCurrent();
-    SaveUndoState();
-    selectionFailed_ = true;
-    if (!ResetIndex()) {
-        IndexUpkeepFailed("[10]", 9);
+    if (!StartNewSelection())
         return -1;
-    }
     stored_ = live_ = deleted_ = newCount_ = 0;
 
     uint32_t size = 0;

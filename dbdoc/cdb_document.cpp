@@ -528,6 +528,16 @@ bool CDBDocument::DeleteRecord(bool confirm, bool keepUndo)
     return deleted;
 }
 
+int32_t CDBDocument::CommittedPosition()
+{
+    CommitRecord(true);
+    Data().RestoreUndoState(false);
+    int32_t position = Data().CurrentPosition();
+    if (position < 0 && Data().CurrentOffset() >= 0)
+        position = Data().ComputeCurrentPosition(true);
+    return position;
+}
+
 void CDBDocument::GoToRecord(int32_t step)
 {
     if (!IsOpen())
@@ -542,12 +552,7 @@ void CDBDocument::GoToRecord(int32_t step)
     } else if (step == kGoPrevious || step == kGoNext) {
         if (Data().GetLiveCount() <= 0)
             return;
-        CommitRecord(true);
-        Data().RestoreUndoState(false);
-        int32_t position = Data().CurrentPosition();
-        if (position < 0 && Data().CurrentOffset() >= 0)
-            position = Data().ComputeCurrentPosition(true);
-        target = std::clamp(position + step, 0, ListRows() - 1);
+        target = std::clamp(CommittedPosition() + step, 0, ListRows() - 1);
     } else {
         return;
     }
@@ -799,11 +804,7 @@ void CDBDocument::RecordKey(int32_t key, bool shift)
     auto moveBy = [&](int32_t delta) {
         if (!IsOpen() || Data().GetLiveCount() <= 0)
             return;
-        CommitRecord(true);
-        Data().RestoreUndoState(false);
-        int32_t position = Data().CurrentPosition();
-        if (position < 0 && Data().CurrentOffset() >= 0)
-            position = Data().ComputeCurrentPosition(true);
+        const int32_t position = CommittedPosition();
         const int32_t target = std::clamp(position + delta, 0, ListRows() - 1);
         if (target != position)
             SelectRow(target);

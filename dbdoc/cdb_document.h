@@ -244,6 +244,9 @@ private:
     // The Report dialog over the header's report order; false when there
     // is nothing to report or the user cancelled. OK stores the order.
     bool AskReport(ReportOptions* options);
+    // Commits the record being edited (its undo state restored) and gives
+    // its row in the list, the one the previous and next steps move from.
+    int32_t CommittedPosition();
     void StoreUndo(uint32_t code, uint16_t kind, int32_t offset, std::unique_ptr<CardRecord> image = nullptr);
     void ClearUndo() { StoreUndo(0, 0, -1); }
     void RefreshRows(bool ensureVisible);

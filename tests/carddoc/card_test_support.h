@@ -49,15 +49,24 @@ protected:
         return int(QDir(QString::fromStdString(docs_.path())).entryList({pattern}, QDir::Files).size());
     }
 
+    // A new document given its first view update, as its window gives it;
+    // null (and a failure) when none was made.
+    std::unique_ptr<CLabelsDoc> NewShownCard()
+    {
+        auto doc = NewCardDocument();
+        EXPECT_NE(doc, nullptr);
+        if (doc)
+            doc->InitialUpdate();
+        return doc;
+    }
+
     // A new document with a text frame holding text and a rectangle on its
     // first page.
     std::unique_ptr<CLabelsDoc> CardWithText(const std::string& text)
     {
-        auto doc = NewCardDocument();
-        EXPECT_NE(doc, nullptr);
+        auto doc = NewShownCard();
         if (!doc)
             return doc;
-        doc->InitialUpdate();
         const IntRect page = doc->PageGeometry().slots[0];
         FrameObj* box = doc->NewFrame(kFrameText);
         box->SetFromRect(IntRect{page.left + 10, page.top + 10, page.left + 150, page.top + 50});

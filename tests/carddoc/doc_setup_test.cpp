@@ -21,12 +21,9 @@ class DocSetupTest : public CardDocTest {
 protected:
     std::unique_ptr<CLabelsDoc> NewCard()
     {
-        auto doc = NewCardDocument();
-        EXPECT_NE(doc, nullptr);
-        if (doc) {
-            doc->InitialUpdate();
+        auto doc = NewShownCard();
+        if (doc)
             doc->SetModified(false);
-        }
         return doc;
     }
     static bool LayoutCopiesAgree(CLabelsDoc& doc)

@@ -53,11 +53,9 @@ protected:
     // stay within their quarter.
     std::unique_ptr<CLabelsDoc> CardOfCodes(double module, int16_t angle)
     {
-        auto doc = NewCardDocument();
-        EXPECT_NE(doc, nullptr);
+        auto doc = NewShownCard();
         if (!doc)
             return doc;
-        doc->InitialUpdate();
         const IntRect page = doc->PageGeometry().slots[0];
         for (int slot = 0; slot < 4; ++slot) {
             auto* frame = static_cast<FrameObjBarcode*>(doc->NewFrame(kFrameBarcode));

@@ -29,21 +29,27 @@ protected:
         WriteFileBytes(docs_.file("card.lqx"), ReadFileBytes(kSample));
         return OpenCardDocument(DocPath("card.lqx"));
     }
+    // The document shown in the test's view, as a window shows it.
+    void Show(CLabelsDoc* doc)
+    {
+        doc->SetView(&view_);
+        doc->InitialUpdate();
+    }
+
+    ImageCardView view_{600, 400};
 };
 
 TEST_F(SampleCard, ItShowsItsLogoTextAndBarcode)
 {
     auto doc = OpenSample();
     ASSERT_NE(doc, nullptr) << alerts_.lastText();
-    ImageCardView view(600, 400);
-    doc->SetView(&view);
-    doc->InitialUpdate();
+    Show(doc.get());
     ASSERT_EQ(doc->GetCurrentPage(), 1);
     EXPECT_EQ(doc->PageManager()->FrameCount(), 7);
-    view.Paint(doc->PageManager());
+    view_.Paint(doc->PageManager());
     const IntRect card = doc->PageGeometry().slots[0];
 
-    auto ink = [&](int l, int t, int r, int b) { return view.Ink(card.left + l, card.top + t, card.left + r, card.top + b); };
+    auto ink = [&](int l, int t, int r, int b) { return view_.Ink(card.left + l, card.top + t, card.left + r, card.top + b); };
     EXPECT_GT(ink(14, 14, 54, 54), 400) << "the dark blue disc";
     EXPECT_GT(ink(14, 62, 168, 80), 80) << "the name line";
     EXPECT_GT(ink(14, 96, 168, 136), 80) << "the address lines";
@@ -56,9 +62,7 @@ TEST_F(SampleCard, SavingAgainWritesTheSameBytes)
 {
     auto doc = OpenSample();
     ASSERT_NE(doc, nullptr);
-    ImageCardView view(600, 400);
-    doc->SetView(&view);
-    doc->InitialUpdate();
+    Show(doc.get());
     ASSERT_TRUE(doc->DoFileSave());
     const std::string first = Bytes("card.lqx");
     ASSERT_TRUE(doc->DoFileSave());
@@ -68,8 +72,7 @@ TEST_F(SampleCard, SavingAgainWritesTheSameBytes)
     // Nor does a round through the file change what is saved.
     auto reopened = OpenCardDocument(DocPath("card.lqx"));
     ASSERT_NE(reopened, nullptr);
-    reopened->SetView(&view);
-    reopened->InitialUpdate();
+    Show(reopened.get());
     ASSERT_TRUE(reopened->DoFileSave());
     EXPECT_EQ(Bytes("card.lqx"), first);
     EXPECT_TRUE(alerts_.boxes().empty()) << alerts_.lastText();
@@ -102,9 +105,7 @@ TEST_F(SampleCard, TextTypedWithTheTextToolIsSavedWithTheCard)
 {
     auto doc = OpenSample();
     ASSERT_NE(doc, nullptr);
-    ImageCardView view(600, 400);
-    doc->SetView(&view);
-    doc->InitialUpdate();
+    Show(doc.get());
     doc->SelectTool(kToolText);
     ASSERT_EQ(doc->CurrentToolIndex(), kToolText);
     auto* tool = static_cast<TextTool*>(doc->ToolOfKind(kToolText));

@@ -20,7 +20,22 @@
 
 namespace {
 
-class OpenCheckTest : public DbDocTest {};
+class OpenCheckTest : public DbDocTest {
+protected:
+    // The offer to repair a.dqx refused: the database does not open and
+    // its file stays as it was.
+    void RefuseTheRepair()
+    {
+        const std::string before = ReadFileBytes(dir.file("a.dqx"));
+        capture.answer(kIdCancel);
+        {
+            TestDocument refused;
+            EXPECT_FALSE(refused.Open(Path("a.dqx")));
+        }
+        EXPECT_EQ(capture.lastText(), "a.dqx: Database is damaged. Recover Database ?");
+        EXPECT_EQ(ReadFileBytes(dir.file("a.dqx")), before);
+    }
+};
 
 TEST_F(OpenCheckTest, ADamagedRecordIsFoundAtOpenAndTheRepairIsOffered)
 {
@@ -28,16 +43,7 @@ TEST_F(OpenCheckTest, ADamagedRecordIsFoundAtOpenAndTheRepairIsOffered)
     // Bytes behind the records that no record begins with (flags no
     // record carries).
     WriteFileBytes(dir.file("a.dqx"), ReadFileBytes(dir.file("a.dqx")) + std::string("\xFC\x40\x00\x00\x09", 5));
-    const std::string torn = ReadFileBytes(dir.file("a.dqx"));
-
-    // Refused: the database does not open and its file stays as it was.
-    capture.answer(kIdCancel);
-    {
-        TestDocument refused;
-        EXPECT_FALSE(refused.Open(Path("a.dqx")));
-    }
-    EXPECT_EQ(capture.lastText(), "a.dqx: Database is damaged. Recover Database ?");
-    EXPECT_EQ(ReadFileBytes(dir.file("a.dqx")), torn);
+    RefuseTheRepair();
 
     // Accepted: the damaged piece goes, the records stay.
     capture.clear();
@@ -79,14 +85,7 @@ TEST_F(OpenCheckTest, ADatabaseCutShortIsDamagedAndNothingIsWrittenBeforeTheRepa
     // one, a third of the way through them.
     const std::string cut = whole.substr(0, 6000 + (whole.size() - 6000) / 3);
     WriteFileBytes(dir.file("a.dqx"), cut);
-
-    capture.answer(kIdCancel);
-    {
-        TestDocument refused;
-        EXPECT_FALSE(refused.Open(Path("a.dqx")));
-    }
-    EXPECT_EQ(capture.lastText(), "a.dqx: Database is damaged. Recover Database ?");
-    EXPECT_EQ(ReadFileBytes(dir.file("a.dqx")), cut);
+    RefuseTheRepair();
 
     capture.clear();
     capture.answer(kIdOk);

@@ -10,15 +10,6 @@
 
 namespace {
 
-AlignFrame Frame(int16_t type, IntRect bounds, bool grouped = false)
-{
-    AlignFrame f;
-    f.type = type;
-    f.bounds = bounds;
-    f.grouped = grouped;
-    return f;
-}
-
 // A page of 200 x 400 points at (100, 50); frames given in page units
 // scale by the card's size over the page's.
 AlignSelection PortraitSelection()
@@ -26,8 +17,9 @@ AlignSelection PortraitSelection()
     AlignSelection s;
     s.pageRect = IntRect{100, 50, 300, 450};
     s.pageOrigin = IntPoint{100, 50};
-    s.frames = {Frame(1, IntRect{120, 70, 160, 110}), Frame(3, IntRect{200, 150, 251, 201}),
-                Frame(5, IntRect{110, 300, 170, 330})};
+    s.frames = {{.type = 1, .bounds = {120, 70, 160, 110}},
+                {.type = 3, .bounds = {200, 150, 251, 201}},
+                {.type = 5, .bounds = {110, 300, 170, 330}}};
     s.currentIndex = 1;
     s.leftIndex = 2;
     s.topIndex = 0;
@@ -68,8 +60,9 @@ TEST(AlignmentPreview, FramesAreMappedFromThePageAndGroupsListedOnce)
     // group again: each group keeps one entry of type 9.
     const IntRect g1{120, 70, 200, 150};
     const IntRect g2{150, 200, 250, 300};
-    s.frames = {Frame(1, g1, true), Frame(3, g1, true), Frame(2, g2, true), Frame(5, g1, true), Frame(4, g2, true),
-                Frame(0, IntRect{0, 0, 10, 10})};
+    s.frames = {{.type = 1, .grouped = true, .bounds = g1}, {.type = 3, .grouped = true, .bounds = g1},
+                {.type = 2, .grouped = true, .bounds = g2}, {.type = 5, .grouped = true, .bounds = g1},
+                {.type = 4, .grouped = true, .bounds = g2}, {.type = 0, .bounds = {0, 0, 10, 10}}};
     e = BuildAlignEntries(s, card);
     ASSERT_EQ(e.size(), 6u);
     EXPECT_EQ(e[0].type, kAlignTypeGrouped);

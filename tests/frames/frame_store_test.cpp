@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "frames/frame_obj.h"
@@ -33,6 +34,20 @@ protected:
         doc_.frames.SetFramePage(f, page ? PageHandleOf(page) : 0, page ? kResidencePage : kResidencePasteboard);
         f->SetPageWord(pageWord, 0);
         return f;
+    }
+    // A story flowing through a new text frame on each page given, in
+    // that order.
+    std::vector<FrameObj*> TextChain(std::initializer_list<int16_t> pages)
+    {
+        std::vector<FrameObj*> chain;
+        for (int16_t page : pages) {
+            chain.push_back(Add(kFrameText, page));
+            if (chain.size() == 1)
+                doc_.frames.NewStory(chain[0], true);
+            else
+                doc_.frames.LinkTextAfter(chain[chain.size() - 2], chain.back());
+        }
+        return chain;
     }
     const uint8_t* Record(uint16_t id)
     {
@@ -161,10 +176,8 @@ TEST_F(FrameStoreTest, ChainsLinkUnlinkAndStep)
 
 TEST_F(FrameStoreTest, FrameEndsMarkTheNextFrameOnlyWhenTheyMove)
 {
-    FrameObj* a = Add(kFrameText, 1);
-    FrameObj* b = Add(kFrameText, 1);
-    doc_.frames.NewStory(a, true);
-    doc_.frames.LinkTextAfter(a, b);
+    const std::vector<FrameObj*> chain = TextChain({1, 1});
+    FrameObj* b = chain[1];
     doc_.frames.SetFrameEnd(2, TextPosition{0, 0});
     doc_.frames.SetFrameEnd(1, TextPosition{3, 7});
     b->MarkChanged(0, 0);
@@ -190,12 +203,8 @@ TEST_F(FrameStoreTest, FrameEndsMarkTheNextFrameOnlyWhenTheyMove)
 
 TEST_F(FrameStoreTest, TheShownFrameOfAStory)
 {
-    FrameObj* a = Add(kFrameText, 3);
-    FrameObj* b = Add(kFrameText, 1);
-    FrameObj* c = Add(kFrameText, 1);
-    doc_.frames.NewStory(a, true);
-    doc_.frames.LinkTextAfter(a, b);
-    doc_.frames.LinkTextAfter(b, c);
+    const std::vector<FrameObj*> chain = TextChain({3, 1, 1});
+    FrameObj *a = chain[0], *b = chain[1], *c = chain[2];
     doc_.frames.SetHeld(a, false);
     doc_.frames.SetHeld(b, true);
     doc_.frames.SetHeld(c, true);
@@ -258,12 +267,8 @@ TEST_F(FrameStoreTest, PasteboardFramesReloadIntoTheirList)
 
 TEST_F(FrameStoreTest, ReflowFollowsTheChainAndStoriesChangeHands)
 {
-    FrameObj* a = Add(kFrameText, 1);
-    FrameObj* b = Add(kFrameText, 1);
-    FrameObj* c = Add(kFrameText, 2);
-    doc_.frames.NewStory(a, true);
-    doc_.frames.LinkTextAfter(a, b);
-    doc_.frames.LinkTextAfter(b, c);
+    const std::vector<FrameObj*> chain = TextChain({1, 1, 2});
+    FrameObj *a = chain[0], *b = chain[1], *c = chain[2];
     doc_.frames.SetHeld(c, false);
     for (uint16_t id : {1, 2, 3})
         doc_.frames.SetFrameEnd(id, TextPosition{0, 0});

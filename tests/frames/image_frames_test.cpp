@@ -67,9 +67,7 @@ class ImageFrames : public SwapTest {
 protected:
     FrameObjImage* NewImage(const IntRect& rect)
     {
-        auto* image = static_cast<FrameObjImage*>(doc_.frames.CreateFrameObject(kFrameImage, 1));
-        image->SetFromRect(rect);
-        return image;
+        return doc_.FrameOver<FrameObjImage>(kFrameImage, rect);
     }
 
     ContentTestDocument doc_{dir_.path()};
@@ -261,8 +259,7 @@ TEST_F(ImageFrames, ATurnedPictureAt400PercentIsTurnedAtTheViewsPixels)
 {
     ContentTestDocument doc(dir_.path(), 400, 400);
     doc.Zoom(4, 1);
-    auto* image = static_cast<FrameObjImage*>(doc.frames.CreateFrameObject(kFrameImage, 1));
-    image->SetFromRect(IntRect{10, 10, 70, 50});
+    auto* image = doc.FrameOver<FrameObjImage>(kFrameImage, IntRect{10, 10, 70, 50});
     // Red and blue halves under a band of white, the key colour.
     ASSERT_EQ(image->SetImage(Picture(240, 160,
                                       [](int x, int y) {

@@ -142,9 +142,7 @@ protected:
     }
     FrameObjPicture* NewPicture(const IntRect& rect)
     {
-        auto* picture = static_cast<FrameObjPicture*>(doc_.frames.CreateFrameObject(kFramePicture, 1));
-        picture->SetFromRect(rect);
-        return picture;
+        return doc_.FrameOver<FrameObjPicture>(kFramePicture, rect);
     }
     std::string SavePng(const std::string& path, Qt::GlobalColor colour)
     {

@@ -24,6 +24,15 @@ public:
         EXPECT_EQ(swap.CreateSwapFile(FolderRecord(folder)), 0);
     }
 
+    // A new frame of the type, as its class F, placed over rect.
+    template <class F>
+    F* FrameOver(int16_t type, const IntRect& rect)
+    {
+        auto* frame = static_cast<F*>(frames.CreateFrameObject(type, 1));
+        frame->SetFromRect(rect);
+        return frame;
+    }
+
     int16_t FirstPageNumber() override { return firstPage; }
     bool SwitchToPage(int16_t number) override
     {

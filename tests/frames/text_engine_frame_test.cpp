@@ -74,8 +74,7 @@ protected:
 
     FrameObjText* FrameWithText(const IntRect& rect, const std::string& text)
     {
-        auto* frame = static_cast<FrameObjText*>(doc_->frames.CreateFrameObject(kFrameText, 1));
-        frame->SetFromRect(rect);
+        auto* frame = doc_->FrameOver<FrameObjText>(kFrameText, rect);
         doc_->frames.NewStory(frame, true);
         doc_->stories.BindStory(uint16_t(frame->Block().storyId));
         TextBuffer& buffer = doc_->stories.Buffer();

@@ -17,9 +17,7 @@ class TextFrames : public SwapTest {
 protected:
     FrameObjText* NewText(const IntRect& rect)
     {
-        auto* text = static_cast<FrameObjText*>(doc_.frames.CreateFrameObject(kFrameText, 1));
-        text->SetFromRect(rect);
-        return text;
+        return doc_.FrameOver<FrameObjText>(kFrameText, rect);
     }
 
     // A laid-out line whose rectangle is r.

@@ -12,33 +12,21 @@
 #include "graphics/styled_polygon.h"
 #include "platform/dc_recorder.h"
 #include "shapes_test_support.h"
+#include "tools/stand_ins/sample_block.h"
 
 namespace {
-
-PlacementBlock Block(int x, int y, int w, int h, int width, int style, uint8_t sides = kAllSides)
-{
-    PlacementBlock b;
-    b.x = x;
-    b.y = y;
-    b.width = int16_t(w);
-    b.height = int16_t(h);
-    b.lineWidth = int16_t(width);
-    b.lineStyle = int16_t(style);
-    b.sides = sides;
-    return b;
-}
 
 TEST(DrawRectShape, TopAndBottomAloneAreTwoStyledLinesWithoutCorners)
 {
     ShapeCanvas c;
     // Double, width 6: stripes 1 and 1 with a gap of 4, inside the frame.
-    DrawRectShape(c.dc.get(), Block(10, 10, 60, 40, 6, 2, kSideTop | kSideBottom));
+    DrawRectShape(c.dc.get(), SampleBlock(10, 10, 60, 40, 6, 2, 0, kSideTop | kSideBottom));
     EXPECT_EQ(c.column(40, 8, 53), "..#....#.............................#....#..");
     for (int x : {9, 10, 11, 69, 70, 71})
         EXPECT_EQ(c.column(x, 17, 44), std::string(27, '.')) << x;
 
     ShapeCanvas ring;
-    DrawRectShape(ring.dc.get(), Block(10, 10, 60, 40, 6, 2));
+    DrawRectShape(ring.dc.get(), SampleBlock(10, 10, 60, 40, 6, 2));
     EXPECT_TRUE(ring.ink(10, 30) && ring.ink(15, 30));
 }
 
@@ -63,7 +51,7 @@ TEST(DrawRectShape, EveryPathReadsTheSideBitsAlike)
     };
     for (const Case& k : cases) {
         ShapeCanvas c;
-        DrawRectShape(c.dc.get(), Block(10, 10, 60, 40, 4, k.style, k.sides));
+        DrawRectShape(c.dc.get(), SampleBlock(10, 10, 60, 40, 4, k.style, 0, k.sides));
         for (const IntPoint& p : k.inked)
             EXPECT_TRUE(c.ink(p.x, p.y)) << "style " << k.style << " sides " << int(k.sides) << " at " << p.x << ","
                                          << p.y;
@@ -76,15 +64,15 @@ TEST(DrawRectShape, EveryPathReadsTheSideBitsAlike)
 TEST(DrawRectShape, NothingWithoutWidth)
 {
     ShapeCanvas c;
-    DrawRectShape(c.dc.get(), Block(10, 10, 60, 40, 0, 1));
+    DrawRectShape(c.dc.get(), SampleBlock(10, 10, 60, 40, 0, 1));
     EXPECT_EQ(c.inkCount(), 0);
 }
 
 TEST(DrawEllipseShape, DashedStylesDrawASolidRing)
 {
     ShapeCanvas dashed, solid;
-    DrawEllipseShape(dashed.dc.get(), Block(10, 10, 90, 70, 6, 8), 1, kArcNone);
-    DrawEllipseShape(solid.dc.get(), Block(10, 10, 90, 70, 6, 1), 1, kArcNone);
+    DrawEllipseShape(dashed.dc.get(), SampleBlock(10, 10, 90, 70, 6, 8), 1, kArcNone);
+    DrawEllipseShape(solid.dc.get(), SampleBlock(10, 10, 90, 70, 6, 1), 1, kArcNone);
     EXPECT_EQ(dashed.image, solid.image);
     EXPECT_EQ(solid.row(45, 8, 20), "..######....");
     EXPECT_FALSE(solid.ink(55, 45));
@@ -94,7 +82,7 @@ TEST(DrawEllipseShape, QuarterArcRingsAroundTheCornerOfTheirCode)
 {
     ShapeCanvas c;
     // Centre at the box's top-left: the lower-right quarter, 10 thick.
-    DrawEllipseShape(c.dc.get(), Block(20, 20, 60, 60, 10, 1), 0, kArcCentreTopLeft);
+    DrawEllipseShape(c.dc.get(), SampleBlock(20, 20, 60, 60, 10, 1), 0, kArcCentreTopLeft);
     EXPECT_TRUE(c.ink(58, 58));   // radius 54 on the diagonal
     EXPECT_FALSE(c.ink(50, 50));  // radius 42, inside the ring
     EXPECT_FALSE(c.ink(22, 22));
@@ -105,7 +93,7 @@ TEST(DrawEllipseShape, QuarterArcRingsAroundTheCornerOfTheirCode)
 TEST(DrawEllipseShape, AQuarterArcAsThickAsItsRadiusFillsTheQuarter)
 {
     ShapeCanvas c;
-    DrawEllipseShape(c.dc.get(), Block(20, 20, 60, 60, 60, 1), 0, kArcCentreTopLeft);
+    DrawEllipseShape(c.dc.get(), SampleBlock(20, 20, 60, 60, 60, 1), 0, kArcCentreTopLeft);
     EXPECT_TRUE(c.ink(22, 22));
     EXPECT_TRUE(c.ink(50, 50));
     EXPECT_FALSE(c.ink(76, 76));  // outside the ellipse, inside the box
@@ -113,35 +101,35 @@ TEST(DrawEllipseShape, AQuarterArcAsThickAsItsRadiusFillsTheQuarter)
 
 TEST(RoundRect, CornerRadiusIsAQuarterOfTheShorterSide)
 {
-    EXPECT_EQ(RoundRectRadius(Block(0, 0, 40, 100, 1, 1), 0), 10);
-    EXPECT_EQ(RoundRectRadius(Block(0, 0, 40, 100, 1, 1), 1), 10);
-    EXPECT_EQ(RoundRectRadius(Block(0, 0, 40, 100, 1, 1), 4), 7);
-    EXPECT_EQ(RoundRectRadius(Block(0, 0, 43, 100, 1, 1), 0), 10);
+    EXPECT_EQ(RoundRectRadius(SampleBlock(0, 0, 40, 100, 1, 1), 0), 10);
+    EXPECT_EQ(RoundRectRadius(SampleBlock(0, 0, 40, 100, 1, 1), 1), 10);
+    EXPECT_EQ(RoundRectRadius(SampleBlock(0, 0, 40, 100, 1, 1), 4), 7);
+    EXPECT_EQ(RoundRectRadius(SampleBlock(0, 0, 43, 100, 1, 1), 0), 10);
 }
 
 TEST(RoundRect, RingsHaveRoundCornersAndNothingDrawsWhenNoRoomIsLeft)
 {
     ShapeCanvas c;
-    DrawRoundRectShape(c.dc.get(), Block(10, 10, 40, 60, 4, 1));
+    DrawRoundRectShape(c.dc.get(), SampleBlock(10, 10, 40, 60, 4, 1));
     EXPECT_TRUE(c.ink(11, 40));
     EXPECT_FALSE(c.ink(10, 10));
     EXPECT_TRUE(c.ink(13, 13));
 
     ShapeCanvas none;
-    RoundRectPath(none.dc.get(), Block(10, 10, 4, 60, 1, 1), 2, true);
+    RoundRectPath(none.dc.get(), SampleBlock(10, 10, 4, 60, 1, 1), 2, true);
     EXPECT_EQ(none.inkCount(), 0);
 }
 
 TEST(StyledPolygon, PointsTurnLeftFromTheTop)
 {
-    const std::vector<FloatPoint> square = StyledPolygonPoints(Block(0, 0, 100, 100, 1, 1), {4, 1, 0});
+    const std::vector<FloatPoint> square = StyledPolygonPoints(SampleBlock(0, 0, 100, 100, 1, 1), {4, 1, 0});
     ASSERT_EQ(square.size(), 4u);
     EXPECT_NEAR(square[0].x, 50, 1e-4);
     EXPECT_NEAR(square[0].y, 0, 1e-4);
     EXPECT_NEAR(square[1].x, 0, 1e-4);
     EXPECT_NEAR(square[1].y, 50, 1e-4);
 
-    const std::vector<FloatPoint> star = StyledPolygonPoints(Block(0, 0, 100, 100, 1, 1), {4, 0, 0.5});
+    const std::vector<FloatPoint> star = StyledPolygonPoints(SampleBlock(0, 0, 100, 100, 1, 1), {4, 0, 0.5});
     ASSERT_EQ(star.size(), 8u);
     EXPECT_NEAR(star[1].x, 50 - 25 * std::sqrt(0.5), 1e-3);
     EXPECT_NEAR(star[1].y, 50 - 25 * std::sqrt(0.5), 1e-3);
@@ -149,7 +137,7 @@ TEST(StyledPolygon, PointsTurnLeftFromTheTop)
 
 TEST(StyledPolygon, MovingInwardFollowsTheBisectorAndStopsAtTheCentre)
 {
-    std::vector<FloatPoint> diamond = StyledPolygonPoints(Block(0, 0, 100, 100, 1, 1), {4, 1, 0});
+    std::vector<FloatPoint> diamond = StyledPolygonPoints(SampleBlock(0, 0, 100, 100, 1, 1), {4, 1, 0});
     PolygonMoveInward(&diamond, {50, 50}, 10);
     // The sides move 10 inward, so the corner moves 10 / sin 45.
     EXPECT_NEAR(diamond[0].x, 50, 1e-4);
@@ -168,7 +156,7 @@ TEST(StyledPolygon, MovingInwardFollowsTheBisectorAndStopsAtTheCentre)
 TEST(StyledPolygon, ThickRingsLeaveTheMiddleEmpty)
 {
     ShapeCanvas c;
-    DrawStyledPolygon(c.dc.get(), Block(10, 0, 100, 100, 8, 1), {6, 1, 0});
+    DrawStyledPolygon(c.dc.get(), SampleBlock(10, 0, 100, 100, 8, 1), {6, 1, 0});
     EXPECT_TRUE(c.ink(60, 4));
     EXPECT_FALSE(c.ink(60, 50));
     EXPECT_EQ(c.dc->pen().width, 1);

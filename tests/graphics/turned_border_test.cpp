@@ -12,6 +12,7 @@
 #include "graphics/placement.h"
 #include "graphics/rect_shape.h"
 #include "shapes_test_support.h"
+#include "tools/stand_ins/sample_block.h"
 
 namespace {
 
@@ -22,20 +23,6 @@ constexpr int kY = 240;
 constexpr int kW = 160;
 constexpr int kH = 120;
 constexpr int kCanvas = 480;
-
-PlacementBlock Frame(double angle, int width, int style, uint8_t sides = kAllSides)
-{
-    PlacementBlock b;
-    b.x = kX;
-    b.y = kY;
-    b.width = int16_t(kW);
-    b.height = int16_t(kH);
-    b.angle = float(angle);
-    b.lineWidth = int16_t(width);
-    b.lineStyle = int16_t(style);
-    b.sides = sides;
-    return b;
-}
 
 // Side 0 top, 1 right, 2 bottom, 3 left, as the corners run.
 struct Probe {
@@ -122,8 +109,8 @@ void ClipToOutline(ShapeCanvas* canvas, const PlacementBlock& b)
 void ExpectSameOnEverySide(double angle, const Border& b, uint8_t sides, double tolerance, bool clip = false)
 {
     ShapeCanvas flat(kCanvas, kCanvas), turned(kCanvas, kCanvas);
-    const PlacementBlock straight = Frame(0, b.width, b.style, sides);
-    const PlacementBlock frame = Frame(angle, b.width, b.style, sides);
+    const PlacementBlock straight = SampleBlock(kX, kY, kW, kH, b.width, b.style, 0, sides);
+    const PlacementBlock frame = SampleBlock(kX, kY, kW, kH, b.width, b.style, angle, sides);
     if (clip) {
         ClipToOutline(&flat, straight);
         ClipToOutline(&turned, frame);

@@ -37,6 +37,25 @@ protected:
         EXPECT_TRUE(Trigger("Object > Object Info..."));
         return down;
     }
+
+    // The drag the undo tests draw their rectangle with, in the card's
+    // empty top right.
+    void DragTheRectangle(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Drag(CardPoint(175, 25), {CardPoint(200, 35), CardPoint(235, 45)}, modifiers);
+    }
+
+    // Edit offers to undo the new frame, and Ctrl+Z takes it from the card
+    // and from the view's area, leaving nothing more to undo.
+    void UndoTheNewFrame(const QImage& before, const QRect& area, int16_t frames)
+    {
+        ASSERT_TRUE(Enabled(kCmdEditUndo));
+        EXPECT_EQ(Action(kCmdEditUndo)->text().section('\t', 0, 0), "Undo New Frame");
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames) << "the undone frame stayed";
+        EXPECT_EQ(Changed(before, ViewPixels(), area), 0) << "the undone rectangle still shows";
+        EXPECT_FALSE(Enabled(kCmdEditUndo));
+    }
 };
 
 TEST_F(ArrangingJourney, TheToolButtonsStillAnswerThePointerAfterADragInTheView)
@@ -208,19 +227,13 @@ TEST_F(ArrangingJourney, UndoTakesBackAFrameDrawnWithCtrlHeld)
     ASSERT_NE(rectangle, nullptr);
     rectangle->click();
     const int16_t tool = CardDocument()->GetCurrentToolIndex();
-    Drag(CardPoint(175, 25), {CardPoint(200, 35), CardPoint(235, 45)}, Qt::ControlModifier);
+    DragTheRectangle(Qt::ControlModifier);
     ASSERT_EQ(CardDocument()->GetCurrentToolIndex(), tool) << "Ctrl did not keep the tool";
     ASSERT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
     ASSERT_GT(Changed(before, ViewPixels(), area), 100) << "no rectangle was drawn";
-    ASSERT_TRUE(Enabled(kCmdEditUndo));
-    EXPECT_EQ(Action(kCmdEditUndo)->text().section('\t', 0, 0), "Undo New Frame");
-
-    Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames) << "the undone frame stayed";
-    EXPECT_EQ(Changed(before, ViewPixels(), area), 0) << "the undone rectangle still shows";
-    EXPECT_FALSE(Enabled(kCmdEditUndo));
+    ASSERT_NO_FATAL_FAILURE(UndoTheNewFrame(before, area, frames));
     // The tool is still the rectangle's and draws again.
-    Drag(CardPoint(175, 25), {CardPoint(200, 35), CardPoint(235, 45)}, Qt::ControlModifier);
+    DragTheRectangle(Qt::ControlModifier);
     EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
 }
 
@@ -234,20 +247,15 @@ TEST_F(ArrangingJourney, UndoTakesBackAFrameJustDrawnFromTheObjectTool)
     QToolButton* rectangle = ToolButton("Draw a rectangle");
     ASSERT_NE(rectangle, nullptr);
     rectangle->click();
-    Drag(CardPoint(175, 25), {CardPoint(200, 35), CardPoint(235, 45)});
+    DragTheRectangle();
     ASSERT_EQ(CardDocument()->GetCurrentToolIndex(), 0) << "the Object tool did not come back";
     ASSERT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
-    ASSERT_TRUE(Enabled(kCmdEditUndo));
-    EXPECT_EQ(Action(kCmdEditUndo)->text().section('\t', 0, 0), "Undo New Frame");
-    Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames) << "the undone frame stayed";
-    EXPECT_EQ(Changed(before, ViewPixels(), area), 0) << "the undone rectangle still shows";
-    EXPECT_FALSE(Enabled(kCmdEditUndo));
+    ASSERT_NO_FATAL_FAILURE(UndoTheNewFrame(before, area, frames));
     // Nothing is left selected: Delete has nothing to take.
     EXPECT_FALSE(Enabled(kCmdDelete));
 
     rectangle->click();
-    Drag(CardPoint(175, 25), {CardPoint(200, 35), CardPoint(235, 45)});
+    DragTheRectangle();
     ASSERT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
     rectangle->click();
     EXPECT_FALSE(Enabled(kCmdEditUndo)) << "a tool chosen after drawing kept the undo";

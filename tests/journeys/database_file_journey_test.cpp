@@ -57,20 +57,6 @@ std::vector<std::string> Split(const std::string& text, char separator)
     }
 }
 
-// The dialog as the kind a driver expects; otherwise the test fails and the
-// dialog is closed, so that the command goes on rather than waiting.
-template <typename Dialog>
-Dialog* As(QWidget* dialog)
-{
-    auto* expected = dynamic_cast<Dialog*>(dialog);
-    if (!expected) {
-        ADD_FAILURE() << "unexpected " << dialog->metaObject()->className();
-        if (auto* other = qobject_cast<QDialog*>(dialog))
-            other->reject();
-    }
-    return expected;
-}
-
 // The text without its blanks: pdftotext spaces words as it sees fit.
 std::string Squeezed(std::string text)
 {

@@ -195,12 +195,9 @@ TEST_F(DocumentSettingsJourney, AnOpenSheetKeepsTheLandscapeChosenForItWhenOpene
     });
     ASSERT_TRUE(Trigger("File > Document Setup..."));
     auto chooseLandscape = [](QWidget* dialog) {
-        auto* page = dynamic_cast<CDlgPageSetup*>(dialog);
-        if (!page) {
-            ADD_FAILURE() << "the Page Setup dialog was expected";
-            Reject()(dialog);
+        auto* page = As<CDlgPageSetup>(dialog);
+        if (!page)
             return;
-        }
         EXPECT_TRUE(page->LandscapeButton()->isEnabled());
         page->LandscapeButton()->click();
         Accept()(dialog);

@@ -58,13 +58,29 @@ protected:
     CLabelsDoc* PlainCards()
     {
         return NewLabelSheet([](CDlgLabelType* type) {
-            type->NameEdit()->setText("Plain cards");
-            type->UnitsCombo()->setCurrentIndex(1);  // Inch
-            type->WidthEdit()->setValue(3.5);
-            type->HeightEdit()->setValue(2);
-            type->AcrossEdit()->setValue(2);
-            type->DownEdit()->setValue(4);
+            EnterSheet(type, {.name = "Plain cards", .unit = LabelSheet::kInches, .width = 3.5, .height = 2,
+                              .across = 2, .down = 4});
         });
+    }
+
+    // Object > Place Barcode, made a barcode of the kind named (as Barcode
+    // Info lists it) holding the data, then placed at the card's (16, 16).
+    void PlaceBarcode(const QString& kind, const QString& data)
+    {
+        OnNextDialog([kind, data](QWidget* dialog) {
+            auto* info = dynamic_cast<CDlgBarcodeInfo*>(dialog);
+            ASSERT_NE(info, nullptr);
+            QComboBox* type = info->TypeCombo();
+            const int index = type->findText(kind);
+            ASSERT_GE(index, 0) << kind.toStdString();
+            type->setCurrentIndex(index);
+            Q_EMIT type->activated(index);
+            info->DataEdit()->setText(data);
+            Accept()(dialog);
+        });
+        ASSERT_TRUE(Trigger("Object > Place Barcode"));
+        Click(CardPoint(16, 16));
+        Settle();
     }
 
     FrameObj* ZipBarcodeCards(const std::string& database, const char* kind)
@@ -146,19 +162,7 @@ TEST_F(FieldBarcodeJourney, AnIsbnMadeInBarcodeInfoPrintsWithTheBooksPrefix)
         SKIP_FOR_MISSING_TOOL() << "pdftoppm and zbarimg read the printed bars back";
     ASSERT_NE(PlainCards(), nullptr) << alerts.lastText();
     MaximizeCardWindow();
-    OnNextDialog([](QWidget* dialog) {
-        auto* info = dynamic_cast<CDlgBarcodeInfo*>(dialog);
-        ASSERT_NE(info, nullptr);
-        QComboBox* type = info->TypeCombo();
-        const int isbn = type->findText("ISBN");
-        type->setCurrentIndex(isbn);
-        Q_EMIT type->activated(isbn);
-        info->DataEdit()->setText("030640615");
-        Accept()(dialog);
-    });
-    ASSERT_TRUE(Trigger("Object > Place Barcode"));
-    Click(CardPoint(16, 16));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(PlaceBarcode("ISBN", "030640615"));
 
     const std::string pdf = TempFile("isbn.pdf");
     OnNextDialog(PrintToPdfFile(pdf));
@@ -179,20 +183,7 @@ TEST_F(FieldBarcodeJourney, ABarcodeIsSaidCutOnlyWhenTheEdgeCutsItsInk)
         SKIP_FOR_MISSING_TOOL() << "pdftoppm and zbarimg read the printed bars back";
     ASSERT_NE(PlainCards(), nullptr) << alerts.lastText();
     MaximizeCardWindow();
-    OnNextDialog([](QWidget* dialog) {
-        auto* info = dynamic_cast<CDlgBarcodeInfo*>(dialog);
-        ASSERT_NE(info, nullptr);
-        QComboBox* type = info->TypeCombo();
-        const int code128 = type->findText("Code128");
-        ASSERT_GE(code128, 0);
-        type->setCurrentIndex(code128);
-        Q_EMIT type->activated(code128);
-        info->DataEdit()->setText("9400111202555842");
-        Accept()(dialog);
-    });
-    ASSERT_TRUE(Trigger("Object > Place Barcode"));
-    Click(CardPoint(16, 16));
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(PlaceBarcode("Code128", "9400111202555842"));
     const IntRect card = CardDocument()->PageGeometry().slots[0];
     // The barcode chosen with a click on its bars, then moved down with
     // Object Info until its frame's bottom stands `past` points below the

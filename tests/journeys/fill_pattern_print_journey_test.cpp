@@ -14,7 +14,6 @@
 #include <QProcess>
 
 #include "carddoc/labels_doc.h"
-#include "dialogs/value_dialogs.h"
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj.h"
 #include "journey_fixture.h"
@@ -117,13 +116,7 @@ TEST_F(FillPatternPrintJourney, EveryHatchAndPatternPrintsAsTheViewShowsItBlownU
     Tool("card new-patterns '" + card + "'");
     ASSERT_NE(OpenThroughMenu(card), nullptr) << alerts.lastText();
     MaximizeCardWindow();
-    OnNextDialog([](QWidget* dialog) {
-        auto* zoom = dynamic_cast<CDlgZoom*>(dialog);
-        ASSERT_NE(zoom, nullptr);
-        zoom->Percent()->setText("400");
-        zoom->accept();
-    });
-    ASSERT_TRUE(Trigger("View > View Size > Other..."));
+    ASSERT_TRUE(ZoomTo("400"));
     const QImage view = ViewPixels();
 
     const std::string pdf = TempFile("patterns.pdf"), ps = TempFile("patterns.ps");

@@ -1,6 +1,7 @@
 #include "journey_fixture.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +42,7 @@
 #include "dialogs/numeric_edit.h"
 #include "dialogs/object_info_dialog.h"
 #include "dialogs/print_dialog.h"
+#include "dialogs/value_dialogs.h"
 #include "foundation/program_folder.h"
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj.h"
@@ -386,12 +390,9 @@ JourneyTest::DialogDriver JourneyTest::Reject()
 JourneyTest::DialogDriver JourneyTest::PrintToFile(bool postScript, const std::string& file)
 {
     return [postScript, file](QWidget* dialog) {
-        auto* print = dynamic_cast<CDlgPrint*>(dialog);
-        if (!print) {
-            ADD_FAILURE() << "the Print dialog was expected, not " << dialog->windowTitle().toStdString();
-            Reject()(dialog);
+        auto* print = As<CDlgPrint>(dialog);
+        if (!print)
             return;
-        }
         print->PrinterList()->setCurrentIndex(postScript ? print->PostScriptEntry() : print->PdfEntry());
         print->FileEdit()->setText(QString::fromStdString(file));
         print->accept();
@@ -426,15 +427,41 @@ JourneyTest::DialogDriver JourneyTest::Answer(QMessageBox::StandardButton button
     };
 }
 
+void EnterSheet(CDlgLabelType* type, const LabelSheet& sheet)
+{
+    type->NameEdit()->setText(sheet.name);
+    type->UnitsCombo()->setCurrentIndex(sheet.unit);
+    type->WidthEdit()->setValue(sheet.width);
+    type->HeightEdit()->setValue(sheet.height);
+    const std::pair<QDoubleSpinBox*, std::optional<double>> spaces[] = {{type->TopEdit(), sheet.top},
+                                                                        {type->LeftEdit(), sheet.left},
+                                                                        {type->HorizontalEdit(), sheet.horizontal},
+                                                                        {type->VerticalEdit(), sheet.vertical}};
+    for (const auto& [edit, value] : spaces) {
+        if (value)
+            edit->setValue(*value);
+    }
+    type->AcrossEdit()->setValue(sheet.across);
+    type->DownEdit()->setValue(sheet.down);
+}
+
+bool JourneyTest::ZoomTo(const QString& percent)
+{
+    OnNextDialog([percent](QWidget* dialog) {
+        auto* zoom = dynamic_cast<CDlgZoom*>(dialog);
+        ASSERT_NE(zoom, nullptr);
+        zoom->Percent()->setText(percent);
+        zoom->accept();
+    });
+    return Trigger("View > View Size > Other...");
+}
+
 CLabelsDoc* JourneyTest::NewLabelSheet(const std::function<void(CDlgLabelType* type)>& fill)
 {
     OnNextDialog([](QWidget* dialog) {
-        auto* list = dynamic_cast<CDlgListOfLabels*>(dialog);
-        if (!list) {
-            ADD_FAILURE() << "the List of Labels dialog was expected";
-            Reject()(dialog);
+        auto* list = As<CDlgListOfLabels>(dialog);
+        if (!list)
             return;
-        }
         // Pressed from the dialog's own loop, where the next dialog is
         // answered.
         QTimer::singleShot(0, list, [list] {
@@ -443,12 +470,9 @@ CLabelsDoc* JourneyTest::NewLabelSheet(const std::function<void(CDlgLabelType* t
         });
     });
     OnNextDialog([fill](QWidget* dialog) {
-        auto* type = dynamic_cast<CDlgLabelType*>(dialog);
-        if (!type) {
-            ADD_FAILURE() << "the Label Type dialog was expected";
-            Reject()(dialog);
+        auto* type = As<CDlgLabelType>(dialog);
+        if (!type)
             return;
-        }
         fill(type);
         type->OkButton()->click();
     });
@@ -825,12 +849,9 @@ void JourneyTest::SizeSelectedFrameInPoints(int width, int height)
 std::string JourneyTest::SpoolInto(CupsScheduler& scheduler, const std::string& queue)
 {
     OnNextDialog([queue](QWidget* dialog) {
-        auto* print = dynamic_cast<CDlgPrint*>(dialog);
-        if (!print) {
-            ADD_FAILURE() << "the Print dialog was expected: " << dialog->metaObject()->className();
-            Reject()(dialog);
+        auto* print = As<CDlgPrint>(dialog);
+        if (!print)
             return;
-        }
         const int at = print->PrinterList()->findData(QString::fromStdString(queue));
         if (at < 0) {
             ADD_FAILURE() << "the Print dialog does not list the queue " << queue;

@@ -56,6 +56,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "foundation/int_geometry.h"
@@ -83,7 +85,22 @@ class QAction;
 class QMenu;
 class QTimer;
 class QToolButton;
-class QWidget;
+
+// A sheet as typed into the Label Type dialog: its name, the unit of its
+// measures, a label's width and height, the margins and gaps given (the
+// others stay as the dialog offers them), and the labels across and down.
+struct LabelSheet {
+    enum Unit { kPoints = 0, kInches = 1, kCentimetres = 2 };
+    QString name;
+    Unit unit = kPoints;
+    double width = 0, height = 0;
+    std::optional<double> top, left, horizontal, vertical;
+    int across = 1, down = 1;
+};
+
+// Fills the Label Type dialog's fields with the sheet, in the dialog's
+// order; the paper and the orientation are left to the caller.
+void EnterSheet(CDlgLabelType* type, const LabelSheet& sheet);
 
 // The words of the notice a print gives for barcodes cut at their label's
 // edge: the sample card's barcode does not fit a smaller sheet's labels.
@@ -144,6 +161,19 @@ protected:
     // Drivers that accept (OK) or reject (Cancel) a dialog as it is.
     static DialogDriver Accept();
     static DialogDriver Reject();
+    // The dialog as the kind a driver expects; otherwise the test fails and
+    // the dialog is closed, so that the command goes on rather than
+    // waiting.
+    template <class Dialog>
+    static Dialog* As(QWidget* dialog)
+    {
+        auto* expected = dynamic_cast<Dialog*>(dialog);
+        if (!expected) {
+            ADD_FAILURE() << "unexpected " << dialog->metaObject()->className();
+            Reject()(dialog);
+        }
+        return expected;
+    }
     // Database > Query... answered: the records whose last name contains
     // the text.
     static DialogDriver LastNameContains(const QString& text);
@@ -156,6 +186,8 @@ protected:
     static DialogDriver AnswerNo();
     // A question answered with the button given; any other window fails.
     static DialogDriver Answer(QMessageBox::StandardButton button);
+    // View > View Size > Other..., the percent typed into its dialog.
+    bool ZoomTo(const QString& percent);
     // File > New > Label... > New..: the Label Type dialog filled in by
     // fill, then OK there and in the List of Labels; the new card, or null.
     CLabelsDoc* NewLabelSheet(const std::function<void(CDlgLabelType* type)>& fill);

@@ -26,6 +26,7 @@
 #include "foundation/paper_table.h"
 #include "records/command_ids.h"
 #include "journey_fixture.h"
+#include "legal_sheet.h"
 #include "records/label_stock_format.h"
 #include "support/fake_printer_caps.h"
 #include "support/shell.h"
@@ -38,12 +39,9 @@ protected:
     static DialogDriver ChooseLabel(const QString& name, QStringList* listed)
     {
         return [name, listed](QWidget* dialog) {
-            auto* list = dynamic_cast<CDlgListOfLabels*>(dialog);
-            if (!list) {
-                ADD_FAILURE() << "the List of Labels dialog was expected, not " << dialog->windowTitle().toStdString();
-                Reject()(dialog);
+            auto* list = As<CDlgListOfLabels>(dialog);
+            if (!list)
                 return;
-            }
             EXPECT_FALSE(list->OkButton()->isEnabled()) << "OK before the user chose";
             int row = -1;
             // The rows draw the names of the table's records.
@@ -118,33 +116,19 @@ TEST_F(LabelStockJourney, ASheetDefinedOnA4WithoutAPrinterPrintsOnA4)
     // A4 upright; the Label Type dialog's preview shows the A4 sheet.
     IntSize preview;
     OnNextDialog([](QWidget* dialog) {
-        auto* list = dynamic_cast<CDlgListOfLabels*>(dialog);
-        if (!list) {
-            ADD_FAILURE() << "the List of Labels dialog was expected";
-            Reject()(dialog);
+        auto* list = As<CDlgListOfLabels>(dialog);
+        if (!list)
             return;
-        }
         // Pressed from the dialog's own loop, where the next dialog is
         // answered.
         QTimer::singleShot(0, list->NewButton(), &QPushButton::click);
     });
     OnNextDialog([&](QWidget* dialog) {
-        auto* type = dynamic_cast<CDlgLabelType*>(dialog);
-        if (!type) {
-            ADD_FAILURE() << "the Label Type dialog was expected";
-            Reject()(dialog);
+        auto* type = As<CDlgLabelType>(dialog);
+        if (!type)
             return;
-        }
-        type->NameEdit()->setText(name);
-        type->UnitsCombo()->setCurrentIndex(2);  // Cm
-        type->WidthEdit()->setValue(7);
-        type->HeightEdit()->setValue(3.7);
-        type->TopEdit()->setValue(0.05);
-        type->LeftEdit()->setValue(0);
-        type->HorizontalEdit()->setValue(0);
-        type->VerticalEdit()->setValue(0);
-        type->AcrossEdit()->setValue(3);
-        type->DownEdit()->setValue(8);
+        EnterSheet(type, {.name = name, .unit = LabelSheet::kCentimetres, .width = 7, .height = 3.7, .top = 0.05,
+                          .left = 0, .horizontal = 0, .vertical = 0, .across = 3, .down = 8});
         const int a4 = type->PaperCombo()->findText("A4", Qt::MatchStartsWith);
         EXPECT_EQ(a4, kPaperEntryA4);
         type->PaperCombo()->setCurrentIndex(a4);
@@ -155,12 +139,9 @@ TEST_F(LabelStockJourney, ASheetDefinedOnA4WithoutAPrinterPrintsOnA4)
     // Back in the list, the new sheet is the one chosen.
     QString chosen;
     OnNextDialog([&chosen](QWidget* dialog) {
-        auto* list = dynamic_cast<CDlgListOfLabels*>(dialog);
-        if (!list) {
-            ADD_FAILURE() << "the List of Labels dialog was expected";
-            Reject()(dialog);
+        auto* list = As<CDlgListOfLabels>(dialog);
+        if (!list)
             return;
-        }
         LabelTypeRecord record;
         if (list->List()->GetCurLabel(&record) >= 0)
             chosen = Cp1252ToQString(record.name);
@@ -204,12 +185,9 @@ TEST_F(LabelStockJourney, LengthsKeepEveryDigitTypedAndShowTheDecimalsTheyNeed)
     const QString legal = QStringLiteral("Legal 3x14");
     QStringList shown;
     OnNextDialog([&legal](QWidget* dialog) {
-        auto* list = dynamic_cast<CDlgListOfLabels*>(dialog);
-        if (!list) {
-            ADD_FAILURE() << "the List of Labels dialog was expected";
-            Reject()(dialog);
+        auto* list = As<CDlgListOfLabels>(dialog);
+        if (!list)
             return;
-        }
         QTimer::singleShot(0, list, [list, legal] {
             for (int i = 0; i < list->List()->count(); ++i) {
                 LabelTypeRecord record;
@@ -236,25 +214,11 @@ TEST_F(LabelStockJourney, LengthsKeepEveryDigitTypedAndShowTheDecimalsTheyNeed)
         Reject()(dialog);
     });
     OnNextDialog([&legal](QWidget* dialog) {
-        auto* type = dynamic_cast<CDlgLabelType*>(dialog);
-        if (!type) {
-            ADD_FAILURE() << "the Label Type dialog was expected";
-            Reject()(dialog);
+        auto* type = As<CDlgLabelType>(dialog);
+        if (!type)
             return;
-        }
         type->NameEdit()->setText(legal);
-        type->UnitsCombo()->setCurrentIndex(1);  // Inch
-        const std::pair<QAbstractSpinBox*, const char*> typed[] = {
-            {type->WidthEdit(), "2.625"}, {type->HeightEdit(), "1"},     {type->TopEdit(), "0.5"},
-            {type->LeftEdit(), "0.1875"}, {type->HorizontalEdit(), "0.125"}, {type->VerticalEdit(), "0"},
-            {type->AcrossEdit(), "3"},    {type->DownEdit(), "14"},
-        };
-        for (const auto& [edit, text] : typed) {
-            QLineEdit* line = edit->findChild<QLineEdit*>();
-            line->selectAll();
-            QTest::keyClicks(line, QString::fromLatin1(text));
-            QTest::keyClick(line, Qt::Key_Tab);
-        }
+        TypeSheetInches(type, {"2.625", "1", "0.5", "0.1875", "0.125", "0", "3", "14"});
         type->PaperCombo()->setCurrentIndex(type->PaperCombo()->findText("Legal", Qt::MatchStartsWith));
         type->OkButton()->click();
     });

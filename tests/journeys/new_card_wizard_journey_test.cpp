@@ -49,22 +49,35 @@
 
 namespace {
 
+// Lets the wizard's pages take in what was chosen.
+void ProcessEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// On the wizard's first page: Business Cards, then Next.
+void ChooseBusinessCards(CDlgWizard* sheet)
+{
+    QTreeWidget* types = static_cast<CPgWiz_1*>(sheet->Page(kPageDocumentType))->Tree();
+    types->setCurrentItem(types->findItems("Business Cards", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    ProcessEvents();
+    sheet->PressNext();
+    ProcessEvents();
+}
+
 // On the wizard's backdrop page: the backdrop of the row, Next, and the
 // layout named, ready for Next or Finish.
 void ChooseBackdropAndLayout(CDlgWizard* sheet, int backdropRow, const QString& layout)
 {
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
     QTreeWidget* designs = static_cast<CPgWiz_2*>(sheet->Page(kPageBackdrop))->Tree();
     designs->setCurrentItem(designs->topLevelItem(backdropRow));
-    settle();
+    ProcessEvents();
     sheet->PressNext();
-    settle();
+    ProcessEvents();
     QListWidget* list = static_cast<CPgWiz_3*>(sheet->Page(kPageLayout))->List();
     list->setCurrentItem(list->findItems(layout, Qt::MatchExactly).value(0));
-    settle();
+    ProcessEvents();
 }
 
 // Replaces the edit's text with the one typed, key by key, letters beyond
@@ -95,12 +108,6 @@ protected:
         Start();
     }
 
-    static void ProcessEvents()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
     // File > New > Document... through to Finish: a business card with the
     // backdrop of the row and the layout named, no personal information.
     void NewBusinessCard(int backdropRow, const QString& layout)
@@ -108,11 +115,7 @@ protected:
         OnNextDialog([&](QWidget* dialog) {
             auto* sheet = dynamic_cast<CDlgWizard*>(dialog);
             ASSERT_NE(sheet, nullptr);
-            QTreeWidget* types = static_cast<CPgWiz_1*>(sheet->Page(kPageDocumentType))->Tree();
-            types->setCurrentItem(types->findItems("Business Cards", Qt::MatchExactly | Qt::MatchRecursive).value(0));
-            ProcessEvents();
-            sheet->PressNext();
-            ProcessEvents();
+            ChooseBusinessCards(sheet);
             ChooseBackdropAndLayout(sheet, backdropRow, layout);
             for (int page = 0; page < 2; ++page) {
                 sheet->PressNext();
@@ -351,18 +354,10 @@ TEST_F(NewCardWizardJourney, TheStatusBarNamesTheCardsLayoutAndTemplate)
 // layout.
 void ToDataPage(CDlgWizard* sheet)
 {
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
-    QTreeWidget* types = static_cast<CPgWiz_1*>(sheet->Page(kPageDocumentType))->Tree();
-    types->setCurrentItem(types->findItems("Business Cards", Qt::MatchExactly | Qt::MatchRecursive).value(0));
-    settle();
-    sheet->PressNext();
-    settle();
+    ChooseBusinessCards(sheet);
     ChooseBackdropAndLayout(sheet, 0, "Classic");
     sheet->PressNext();
-    settle();
+    ProcessEvents();
 }
 
 TEST_F(NewCardWizardJourney, ADatabaseAlreadyOpenStaysTheUsersAndTheDataPageChangesNoRecordOfIt)
@@ -527,11 +522,7 @@ TEST_F(NewCardWizardJourney, TheCardShowsThePersonalInfoTypedAndTheNextNewLabelO
     OnNextDialog([&](QWidget* dialog) {
         auto* sheet = dynamic_cast<CDlgWizard*>(dialog);
         ASSERT_NE(sheet, nullptr);
-        QTreeWidget* types = static_cast<CPgWiz_1*>(sheet->Page(kPageDocumentType))->Tree();
-        types->setCurrentItem(types->findItems("Business Cards", Qt::MatchExactly | Qt::MatchRecursive).value(0));
-        ProcessEvents();
-        sheet->PressNext();
-        ProcessEvents();
+        ChooseBusinessCards(sheet);
         QTreeWidget* designs = static_cast<CPgWiz_2*>(sheet->Page(kPageBackdrop))->Tree();
         const QTreeWidgetItem* waves = designs->findItems("Waves Ocean", Qt::MatchExactly | Qt::MatchRecursive).value(0);
         ASSERT_NE(waves, nullptr) << Texts(designs).join(", ").toStdString();

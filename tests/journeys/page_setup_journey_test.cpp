@@ -33,6 +33,15 @@ struct PageChoice {
     QString paper;
 };
 
+// What the program's Page Setup dialog shows of a sheet whose orientation
+// is fixed.
+struct FixedOrientationShown {
+    bool landscapeOffered = true;
+    bool upright = false;
+    bool paperOffered = false;
+    QString caption;
+};
+
 class PageSetupJourney : public JourneyTest {
 protected:
     void SetUp() override
@@ -67,6 +76,25 @@ protected:
             EXPECT_GE(index, 0) << change->paper.toStdString();
             paper->setCurrentIndex(index);
             Q_EMIT paper->activated(index);
+            Accept()(dialog);
+        };
+    }
+
+    // Reads the program's Page Setup dialog into *shown, chooses the paper
+    // whose name starts with paper (when one is named) and presses OK.
+    static DialogDriver ReadFixedOrientation(FixedOrientationShown* shown, const QString& paper = {})
+    {
+        return [shown, paper](QWidget* dialog) {
+            auto* page = As<CDlgPageSetup>(dialog);
+            if (!page)
+                return;
+            shown->landscapeOffered = page->LandscapeButton()->isEnabled();
+            shown->upright = !page->LandscapeButton()->isChecked();
+            shown->paperOffered = page->PaperCombo()->isEnabled();
+            if (auto* box = qobject_cast<QGroupBox*>(page->LandscapeButton()->parentWidget()))
+                shown->caption = box->title();
+            if (!paper.isEmpty())
+                page->PaperCombo()->setCurrentIndex(page->PaperCombo()->findText(paper, Qt::MatchStartsWith));
             Accept()(dialog);
         };
     }
@@ -182,38 +210,20 @@ TEST_F(PageSetupJourney, WithoutAPrinterPageSetupShowsTheOrientationTheSheetFixe
     SetPrinterCaps(&printer_);
     // File > New > Label... > New..: an upright sheet on any paper.
     CLabelsDoc* card = NewLabelSheet([](CDlgLabelType* type) {
-        type->NameEdit()->setText("Upright, any paper");
-        type->UnitsCombo()->setCurrentIndex(1);  // Inch
-        type->WidthEdit()->setValue(3.5);
-        type->HeightEdit()->setValue(2);
-        type->AcrossEdit()->setValue(2);
-        type->DownEdit()->setValue(4);
+        EnterSheet(type, {.name = "Upright, any paper", .unit = LabelSheet::kInches, .width = 3.5, .height = 2,
+                          .across = 2, .down = 4});
         type->PaperCombo()->setCurrentIndex(kPaperEntryAnyFormat);
         type->OrientationButton(1)->click();
     });
     ASSERT_NE(card, nullptr) << alerts.lastText();
 
     // Page Setup shows the orientation fixed, and takes the paper.
-    bool landscapeOffered = true, upright = false;
-    QString caption;
-    OnNextDialog([&](QWidget* dialog) {
-        auto* page = dynamic_cast<CDlgPageSetup*>(dialog);
-        if (!page) {
-            ADD_FAILURE() << "the Page Setup dialog was expected";
-            Reject()(dialog);
-            return;
-        }
-        landscapeOffered = page->LandscapeButton()->isEnabled();
-        upright = !page->LandscapeButton()->isChecked();
-        if (auto* box = qobject_cast<QGroupBox*>(page->LandscapeButton()->parentWidget()))
-            caption = box->title();
-        page->PaperCombo()->setCurrentIndex(page->PaperCombo()->findText("A4", Qt::MatchStartsWith));
-        Accept()(dialog);
-    });
+    FixedOrientationShown shown;
+    OnNextDialog(ReadFixedOrientation(&shown, "A4"));
     ASSERT_TRUE(Trigger("File > Page Setup..."));
-    EXPECT_FALSE(landscapeOffered);
-    EXPECT_TRUE(upright);
-    EXPECT_EQ(caption, QString::fromLatin1(kFixedOrientationCaption));
+    EXPECT_FALSE(shown.landscapeOffered);
+    EXPECT_TRUE(shown.upright);
+    EXPECT_EQ(shown.caption, QString::fromLatin1(kFixedOrientationCaption));
     uint32_t orientation = 0, paper = 0;
     card->GetAlternatePaper(&orientation, &paper);
     EXPECT_EQ(paper, uint32_t(kPaperEntryA4));
@@ -232,13 +242,8 @@ TEST_F(PageSetupJourney, ASheetThatFixesItsOrientationCantBeTurnedThere)
     // The printer starts across; the sheet is upright on any paper.
     printer_.defaults.dmOrientation = DMORIENT_LANDSCAPE;
     CLabelsDoc* card = NewLabelSheet([](CDlgLabelType* type) {
-        type->NameEdit()->setText("Legal 3x14");
-        type->UnitsCombo()->setCurrentIndex(1);  // Inch
-        type->WidthEdit()->setValue(2.625);
-        type->HeightEdit()->setValue(1);
-        type->TopEdit()->setValue(0);
-        type->AcrossEdit()->setValue(3);
-        type->DownEdit()->setValue(7);
+        EnterSheet(type, {.name = "Legal 3x14", .unit = LabelSheet::kInches, .width = 2.625, .height = 1, .top = 0,
+                          .across = 3, .down = 7});
         type->PaperCombo()->setCurrentIndex(kPaperEntryAnyFormat);
         type->OrientationButton(1)->click();
     });
@@ -247,27 +252,13 @@ TEST_F(PageSetupJourney, ASheetThatFixesItsOrientationCantBeTurnedThere)
     // Page Setup and Print Setup show the orientation fixed, upright, and
     // offer no other; the paper is still the printer's to choose.
     for (const char* command : {"File > Page Setup...", "File > Print Setup..."}) {
-        bool landscapeOffered = true, upright = false, paperOffered = false;
-        QString caption;
-        OnNextDialog([&](QWidget* dialog) {
-            auto* page = dynamic_cast<CDlgPageSetup*>(dialog);
-            if (!page) {
-                ADD_FAILURE() << "the Page Setup dialog was expected";
-                Reject()(dialog);
-                return;
-            }
-            landscapeOffered = page->LandscapeButton()->isEnabled();
-            upright = !page->LandscapeButton()->isChecked();
-            paperOffered = page->PaperCombo()->isEnabled();
-            if (auto* box = qobject_cast<QGroupBox*>(page->LandscapeButton()->parentWidget()))
-                caption = box->title();
-            Accept()(dialog);
-        });
+        FixedOrientationShown shown;
+        OnNextDialog(ReadFixedOrientation(&shown));
         ASSERT_TRUE(Trigger(command));
-        EXPECT_FALSE(landscapeOffered) << command;
-        EXPECT_TRUE(upright) << command;
-        EXPECT_TRUE(paperOffered) << command;
-        EXPECT_EQ(caption, QString::fromLatin1(kFixedOrientationCaption)) << command;
+        EXPECT_FALSE(shown.landscapeOffered) << command;
+        EXPECT_TRUE(shown.upright) << command;
+        EXPECT_TRUE(shown.paperOffered) << command;
+        EXPECT_EQ(shown.caption, QString::fromLatin1(kFixedOrientationCaption)) << command;
     }
     // The sheet prints upright.
     const std::string pdf = TempFile("upright.pdf");

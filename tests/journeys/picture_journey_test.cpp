@@ -667,16 +667,8 @@ TEST_F(PictureJourney, OnePictureOnEveryCardOfASheetIsOneImageOfThePdf)
     const std::string file = TempFile("guest.png");
     ASSERT_TRUE(png.save(QString::fromStdString(file)));
     const CLabelsDoc* card = NewLabelSheet([](CDlgLabelType* type) {
-        type->NameEdit()->setText("Place cards");
-        type->UnitsCombo()->setCurrentIndex(0);  // points
-        type->WidthEdit()->setValue(251);
-        type->HeightEdit()->setValue(143);
-        type->TopEdit()->setValue(31);
-        type->LeftEdit()->setValue(47);
-        type->HorizontalEdit()->setValue(0);
-        type->VerticalEdit()->setValue(0);
-        type->AcrossEdit()->setValue(2);
-        type->DownEdit()->setValue(5);
+        EnterSheet(type, {.name = "Place cards", .unit = LabelSheet::kPoints, .width = 251, .height = 143, .top = 31,
+                          .left = 47, .horizontal = 0, .vertical = 0, .across = 2, .down = 5});
     });
     ASSERT_NE(card, nullptr) << alerts.lastText();
     IntRect bounds;

@@ -175,12 +175,8 @@ TEST_F(PrintJobsJourney, EachCardPrintsOnItsOwnPaperAndTheOpenOneOnThePrinters)
 
     // A sheet that fixes A4, printed on the Letter queue: A4.
     ASSERT_NE(NewLabelSheet([](CDlgLabelType* type) {
-                  type->NameEdit()->setText("A4 3x8");
-                  type->UnitsCombo()->setCurrentIndex(2);  // centimetres
-                  type->WidthEdit()->setValue(7);
-                  type->HeightEdit()->setValue(3.7);
-                  type->AcrossEdit()->setValue(3);
-                  type->DownEdit()->setValue(8);
+                  EnterSheet(type, {.name = "A4 3x8", .unit = LabelSheet::kCentimetres, .width = 7, .height = 3.7,
+                                    .across = 3, .down = 8});
                   type->PaperCombo()->setCurrentIndex(type->PaperCombo()->findText("A4", Qt::MatchStartsWith));
                   type->OrientationButton(1)->click();
               }),

@@ -106,16 +106,9 @@ protected:
     void NewSheet(const QString& paperName, double height, double top, double left)
     {
         const CLabelsDoc* card = NewLabelSheet([=](CDlgLabelType* type) {
-            type->NameEdit()->setText("Cards on " + paperName);
-            type->UnitsCombo()->setCurrentIndex(0);  // Point
-            type->WidthEdit()->setValue(252);
-            type->HeightEdit()->setValue(height);
-            type->TopEdit()->setValue(top);
-            type->LeftEdit()->setValue(left);
-            type->HorizontalEdit()->setValue(6);
-            type->VerticalEdit()->setValue(6);
-            type->AcrossEdit()->setValue(2);
-            type->DownEdit()->setValue(5);
+            EnterSheet(type, {.name = "Cards on " + paperName, .unit = LabelSheet::kPoints, .width = 252,
+                              .height = height, .top = top, .left = left, .horizontal = 6, .vertical = 6,
+                              .across = 2, .down = 5});
             type->PaperCombo()->setCurrentIndex(type->PaperCombo()->findText(paperName, Qt::MatchStartsWith));
             type->OrientationButton(1)->click();
         });

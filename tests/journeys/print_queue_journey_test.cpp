@@ -103,16 +103,9 @@ protected:
     void NewStock()
     {
         const CLabelsDoc* card = NewLabelSheet([](CDlgLabelType* type) {
-            type->NameEdit()->setText("A4 3x8 70x37 mm");
-            type->UnitsCombo()->setCurrentIndex(2);  // centimetres
-            type->WidthEdit()->setValue(kWidthMm / 10);
-            type->HeightEdit()->setValue(kHeightMm / 10);
-            type->TopEdit()->setValue(kTopMm / 10);
-            type->LeftEdit()->setValue(0);
-            type->HorizontalEdit()->setValue(0);
-            type->VerticalEdit()->setValue(0);
-            type->AcrossEdit()->setValue(kColumns);
-            type->DownEdit()->setValue(kRows);
+            EnterSheet(type, {.name = "A4 3x8 70x37 mm", .unit = LabelSheet::kCentimetres, .width = kWidthMm / 10,
+                              .height = kHeightMm / 10, .top = kTopMm / 10, .left = 0, .horizontal = 0,
+                              .vertical = 0, .across = kColumns, .down = kRows});
             type->PaperCombo()->setCurrentIndex(type->PaperCombo()->findText("A4", Qt::MatchStartsWith));
             type->OrientationButton(1)->click();
         });

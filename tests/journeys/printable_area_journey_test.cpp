@@ -125,16 +125,10 @@ protected:
     {
         const double widthCm = letter ? 21.59 : 21.0, heightCm = letter ? 27.94 : 29.7;
         const CLabelsDoc* card = NewLabelSheet([=](CDlgLabelType* type) {
-            type->NameEdit()->setText(letter ? "Letter whole sheet" : "A4 whole sheet");
-            type->UnitsCombo()->setCurrentIndex(2);  // centimetres
-            type->WidthEdit()->setValue(landscape ? heightCm : widthCm);
-            type->HeightEdit()->setValue(landscape ? widthCm : heightCm);
-            type->TopEdit()->setValue(0);
-            type->LeftEdit()->setValue(0);
-            type->HorizontalEdit()->setValue(0);
-            type->VerticalEdit()->setValue(0);
-            type->AcrossEdit()->setValue(1);
-            type->DownEdit()->setValue(1);
+            EnterSheet(type, {.name = letter ? "Letter whole sheet" : "A4 whole sheet",
+                              .unit = LabelSheet::kCentimetres, .width = landscape ? heightCm : widthCm,
+                              .height = landscape ? widthCm : heightCm, .top = 0, .left = 0, .horizontal = 0,
+                              .vertical = 0, .across = 1, .down = 1});
             type->PaperCombo()->setCurrentIndex(
                 type->PaperCombo()->findText(letter ? "Letter" : "A4", Qt::MatchStartsWith));
             type->OrientationButton(landscape ? 2 : 1)->click();

@@ -164,12 +164,8 @@ TEST_F(QuickCardCutJourney, OnlyUsAddressesGetPostnetBarsAndThePrintSaysHowManyG
                                                     "Hal\tHill\t\t\t3 Pine St\t\tDenver\tCO\t8020\tUSA\r\n");
     // Envelope labels 4 x 2 in: eleven digits of bars are 2.8 in wide.
     ASSERT_NE(NewLabelSheet([](CDlgLabelType* type) {
-                  type->NameEdit()->setText("Envelope labels");
-                  type->UnitsCombo()->setCurrentIndex(1);  // Inch
-                  type->WidthEdit()->setValue(4);
-                  type->HeightEdit()->setValue(2);
-                  type->AcrossEdit()->setValue(2);
-                  type->DownEdit()->setValue(5);
+                  EnterSheet(type, {.name = "Envelope labels", .unit = LabelSheet::kInches, .width = 4, .height = 2,
+                                    .across = 2, .down = 5});
               }),
               nullptr)
         << alerts.lastText();

@@ -16,7 +16,6 @@
 
 #include "dialogs/numeric_edit.h"
 #include "dialogs/text_box_info_dialog.h"
-#include "dialogs/value_dialogs.h"
 #include "journey_fixture.h"
 #include "support/needed_tools.h"
 #include "support/run_program.h"
@@ -137,13 +136,7 @@ TEST_F(TurnedTextJourney, TextTurnedByThirtyDegreesKeepsItsGlyphsWholeOnScreenAn
     const QImage at200 = ViewPixels();
     compare(at200, onView, "200%");
     EXPECT_LT(EdgesOnOneColumn(at200, thirty, onView, 2), 0.8) << "blocky at 200%";
-    OnNextDialog([](QWidget* dialog) {
-        auto* zoom = dynamic_cast<CDlgZoom*>(dialog);
-        ASSERT_NE(zoom, nullptr);
-        zoom->Percent()->setText("400");
-        zoom->accept();
-    });
-    ASSERT_TRUE(Trigger("View > View Size > Other..."));
+    ASSERT_TRUE(ZoomTo("400"));
     Settle();
     // At 400% the line by 90 degrees may lie beyond the view: the 30 degree
     // line has as many blobs as the line by 90 had at 200%.

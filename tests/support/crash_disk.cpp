@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "support/open_file_path.h"
+
 namespace {
 
 constexpr uint64_t kPage = 4096;
@@ -89,13 +91,9 @@ CrashDisk::File* CrashDisk::FileOf(FileHandle handle)
     auto it = handles_.find(handle);
     if (it == handles_.end()) {
         // A file opened before the watcher came: its name is still known.
-        char link[64];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", int(handle));
-        char target[4096];
-        const ssize_t n = ::readlink(link, target, sizeof target - 1);
-        if (n <= 0 || target[0] != '/')
+        std::string path = OpenFilePath(handle);
+        if (path.empty() || path[0] != '/')
             return nullptr;
-        std::string path(target, size_t(n));
         if (path.size() > 10 && path.compare(path.size() - 10, 10, " (deleted)") == 0)
             return nullptr;
         it = handles_.emplace(handle, path).first;

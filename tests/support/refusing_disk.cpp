@@ -1,11 +1,9 @@
 #include "support/refusing_disk.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 
 #include "foundation/win_error.h"
+#include "support/open_file_path.h"
 
 RefusingDisk::RefusingDisk(Refusal how, int64_t refuseFrom, const std::string& folder)
     : how_(how), refuseFrom_(refuseFrom), folder_(folder), previous_(SetFileWatcher(this))
@@ -32,11 +30,7 @@ bool RefusingDisk::WatchedFile(FileHandle file)
     auto it = handles_.find(file);
     if (it == handles_.end()) {
         // A file opened before the disk came: its name is still known.
-        char link[64];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", int(file));
-        char target[4096];
-        const ssize_t n = ::readlink(link, target, sizeof target - 1);
-        it = handles_.emplace(file, n > 0 ? std::string(target, size_t(n)) : std::string()).first;
+        it = handles_.emplace(file, OpenFilePath(file)).first;
     }
     return Watched(it->second);
 }

@@ -314,3 +314,30 @@ inline void ToolTextHost::SelectAll(bool on, bool redraw)
 inline void ToolTextHost::SetTypingAttribute(int rank, int16_t value) { doc_->tool.SetTypingAttribute(rank, value); }
 inline void ToolTextHost::PublishTextAttributes() { doc_->tool.PublishTextAttrs(); }
 inline ParaFormat ToolTextHost::ParagraphAttributes() { return doc_->tool.ParagraphAttributes(); }
+
+// The Text tool's tests: a document of its own in a scratch folder, with
+// one text frame, and clicks on the frame's text.
+class TextToolTestBase : public ::testing::Test {
+protected:
+    // The document of the pages given (showing `shown`), its frame over
+    // rect holding the story.
+    void MakeDocument(const IntRect& rect, const std::vector<std::string>& story, int16_t pages = 1,
+                      int16_t shown = 1)
+    {
+        ASSERT_TRUE(dir.ok());
+        doc = std::make_unique<ToolTextDocument>(dir.path(), &measurer, pages, shown);
+        frame = doc->AddTextFrame(rect, story);
+    }
+    TextTool& Tool() { return doc->tool; }
+    // A click that puts the caret before the position.
+    void ClickAt(int32_t paragraph, int32_t character, uint8_t clicks = 1)
+    {
+        doc->Click(doc->At(frame, paragraph, character), clicks);
+    }
+
+    TempDir dir;
+    FixedMeasurer measurer;
+    AlertCapture alerts;
+    std::unique_ptr<ToolTextDocument> doc;
+    FrameObjText* frame = nullptr;
+};

@@ -22,24 +22,17 @@ const std::vector<std::string> kStory = {
     "Third",
 };
 
-class ToolKeysTest : public ::testing::Test {
+class ToolKeysTest : public TextToolTestBase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.ok());
-        doc = std::make_unique<ToolTextDocument>(dir.path(), &measurer, int16_t(1), int16_t(1));
+        ASSERT_NO_FATAL_FAILURE(MakeDocument(IntRect{20, 20, 200, 160}, kStory));
         clipboard = std::make_unique<MemoryClipboard>(dir.path());
         doc->host.clipboard = clipboard.get();
-        frame = doc->AddTextFrame(IntRect{20, 20, 200, 160}, kStory);
     }
     void TearDown() override { doc.reset(); }
 
-    TextTool& Tool() { return doc->tool; }
     QWidget* View() { return &doc->view; }
-    void ClickAt(int32_t paragraph, int32_t character, uint8_t clicks = 1)
-    {
-        doc->Click(doc->At(frame, paragraph, character), clicks);
-    }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1)
     {
         for (int i = 0; i < times; ++i)
@@ -62,12 +55,7 @@ protected:
         return doc->ctx.CaretPosition();
     }
 
-    TempDir dir;
-    FixedMeasurer measurer;
-    AlertCapture alerts;
-    std::unique_ptr<ToolTextDocument> doc;
     std::unique_ptr<MemoryClipboard> clipboard;
-    FrameObjText* frame = nullptr;
 };
 
 TEST_F(ToolKeysTest, MovesAndSelectionsLeaveTheDocumentUnchangedWhereTypingChangesIt)

@@ -22,20 +22,9 @@ const std::vector<std::string> kStory = {
     "Third",
 };
 
-class TextToolTest : public ::testing::Test {
+class TextToolTest : public TextToolTestBase {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.ok());
-        doc = std::make_unique<ToolTextDocument>(dir.path(), &measurer, int16_t(1), int16_t(1));
-        frame = doc->AddTextFrame(IntRect{20, 20, 200, 160}, kStory);
-    }
-    TextTool& Tool() { return doc->tool; }
-    // A click that puts the caret before the position.
-    void ClickAt(int32_t paragraph, int32_t character, uint8_t clicks = 1)
-    {
-        doc->Click(doc->At(frame, paragraph, character), clicks);
-    }
+    void SetUp() override { MakeDocument(IntRect{20, 20, 200, 160}, kStory); }
     // Presses at the first position and lets go at the second, the pointer
     // moved by QTest mouse events inside the drag.
     void Drag(TextPosition from, TextPosition to)
@@ -61,12 +50,6 @@ protected:
         EXPECT_EQ(doc->Ref(frame, 0), start);
         EXPECT_EQ(doc->Ref(frame, 1), end);
     }
-
-    TempDir dir;
-    FixedMeasurer measurer;
-    AlertCapture alerts;
-    std::unique_ptr<ToolTextDocument> doc;
-    FrameObjText* frame = nullptr;
 };
 
 TEST_F(TextToolTest, OneToFourClicksSelectWordLineAndParagraph)
@@ -254,22 +237,14 @@ TEST_F(TextToolTest, AClickOnAnEmptyFrameOfTheChainEditsTheFrameBefore)
 }
 
 // Insert Page Number on the page a document shows.
-class PageNumberTest : public ::testing::Test {
+class PageNumberTest : public TextToolTestBase {
 protected:
     void Make(int16_t pages, int16_t shown, const IntRect& rect)
     {
-        ASSERT_TRUE(dir.ok());
-        doc = std::make_unique<ToolTextDocument>(dir.path(), &measurer, pages, shown);
-        frame = doc->AddTextFrame(rect, {"Page", "x"});
-        doc->Click(doc->At(frame, 0, 0), 1);
+        ASSERT_NO_FATAL_FAILURE(MakeDocument(rect, {"Page", "x"}, pages, shown));
+        ClickAt(0, 0);
     }
     std::string Text() { return doc->Paragraph(frame, 0); }
-
-    TempDir dir;
-    FixedMeasurer measurer;
-    AlertCapture alerts;
-    std::unique_ptr<ToolTextDocument> doc;
-    FrameObjText* frame = nullptr;
 };
 
 TEST_F(PageNumberTest, RomanOnPageFourAndLettersOnPageTwentyEight)

@@ -149,9 +149,14 @@ void ApplyQuery(DbDocument& document, const Options& o)
     document.RebuildSelection();
 }
 
-// Every column in its own place.
-void AllColumns(int16_t* order)
+// The columns in the order the command line listed, else every column in
+// its own place.
+void ColumnOrder(const Options& o, int16_t* order)
 {
+    if (o.hasList) {
+        std::copy(o.list, o.list + kEntryColumnCount, order);
+        return;
+    }
     for (int16_t i = 0; i < kEntryColumnCount; ++i)
         order[i] = int16_t(i + 1);
 }
@@ -159,10 +164,7 @@ void AllColumns(int16_t* order)
 int RunExport(DbDocument& document, const Options& o, const PathRecord& out)
 {
     ExportOptions options = LoadExportOptions(document.Header());
-    if (o.hasList)
-        std::copy(o.list, o.list + kEntryColumnCount, options.order);
-    else
-        AllColumns(options.order);
+    ColumnOrder(o, options.order);
     if (o.delimiter >= 0)
         options.delimiter = int16_t(o.delimiter);
     StoreExportOptions(options, document.Header());
@@ -199,10 +201,7 @@ int RunImport(DbDocument& document, const Options& o, const PathRecord& in)
 int RunReport(DbDocument& document, const Options& o, const PathRecord& out)
 {
     ReportOptions options = LoadReportOptions(document.Header());
-    if (o.hasList)
-        std::copy(o.list, o.list + kEntryColumnCount, options.order);
-    else
-        AllColumns(options.order);
+    ColumnOrder(o, options.order);
     options.kind = o.roster ? kReportRoster : kReportTabular;
     options.maxLength = o.max;
     StoreReportOrder(options, document.Header());

@@ -32,22 +32,15 @@
 
 namespace {
 
-AlignFrame Frame(int16_t type, IntRect bounds, bool grouped = false)
-{
-    AlignFrame f;
-    f.type = type;
-    f.bounds = bounds;
-    f.grouped = grouped;
-    return f;
-}
-
 Shot Alignment()
 {
     AlignSelection s;
     s.pageRect = IntRect{0, 0, 252, 144};
-    s.frames = {Frame(1, IntRect{20, 20, 90, 60}), Frame(3, IntRect{120, 30, 170, 80}),
-                Frame(4, IntRect{60, 100, 200, 130}), Frame(2, IntRect{180, 20, 240, 50}, true),
-                Frame(5, IntRect{180, 20, 240, 50}, true)};
+    s.frames = {{.type = 1, .bounds = {20, 20, 90, 60}},
+                {.type = 3, .bounds = {120, 30, 170, 80}},
+                {.type = 4, .bounds = {60, 100, 200, 130}},
+                {.type = 2, .grouped = true, .bounds = {180, 20, 240, 50}},
+                {.type = 5, .grouped = true, .bounds = {180, 20, 240, 50}}};
     s.currentIndex = 1;
     s.leftIndex = 0;
     s.topIndex = 0;

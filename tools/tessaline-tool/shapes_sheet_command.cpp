@@ -24,6 +24,7 @@
 #include "graphics/shape_helpers.h"
 #include "graphics/styled_polygon.h"
 #include "platform/dc.h"
+#include "tools/stand_ins/sample_block.h"
 #include "offscreen_application.h"
 #include "tool_command.h"
 
@@ -65,20 +66,6 @@ void Guide(Dc& dc, const FramePlacement& p)
     dc.selectBrush(Brush::Hollow());
     dc.rectangle(p.x - 1, p.y - 1, p.x + p.width + 1, p.y + p.height + 1);
     Ink(dc);
-}
-
-PlacementBlock Block(int x, int y, int w, int h, int width, int style, double angle = 0, uint8_t sides = kAllSides)
-{
-    PlacementBlock b;
-    b.x = x;
-    b.y = y;
-    b.width = int16_t(w);
-    b.height = int16_t(h);
-    b.angle = float(angle);
-    b.lineWidth = int16_t(width);
-    b.lineStyle = int16_t(style);
-    b.sides = sides;
-    return b;
 }
 
 int LinesWithCaps(Dc& dc, int y)
@@ -145,9 +132,9 @@ int RectBorders(Dc& dc, int y)
     for (int style = 1; style <= 11; ++style) {
         const int x = 10 + (style - 1) * 118;
         const bool turned = style > 9;
-        const PlacementBlock b = turned ? Block(x + 20, y + (style == 10 ? 30 : 80), 70, 60, 12, 3,
+        const PlacementBlock b = turned ? SampleBlock(x + 20, y + (style == 10 ? 30 : 80), 70, 60, 12, 3,
                                                 style == 10 ? 30 : 90)
-                                        : Block(x, y, 100, 80, 12, style);
+                                        : SampleBlock(x, y, 100, 80, 12, style);
         Guide(dc, b);
         DrawRectShape(&dc, b);
         Label(dc, x + 40, y + 86, turned ? (style == 10 ? "3 @30" : "3 @90") : std::to_string(style));
@@ -164,7 +151,7 @@ int SideMasks(Dc& dc, int y, int style, int width)
     y += 24;
     for (int mask = 1; mask <= 15; ++mask) {
         const int x = 10 + (mask - 1) * 86;
-        const PlacementBlock b = Block(x, y, 70, 56, width, style, 0, uint8_t(mask));
+        const PlacementBlock b = SampleBlock(x, y, 70, 56, width, style, 0, uint8_t(mask));
         Guide(dc, b);
         DrawRectShape(&dc, b);
         std::string sides;
@@ -187,8 +174,8 @@ int RoundRects(Dc& dc, int y)
     y += 26;
     for (int style = 1; style <= 10; ++style) {
         const int x = 10 + (style - 1) * 130;
-        const PlacementBlock b = style == 10 ? Block(x + 10, y + 30, 100, 70, 14, 2, 20)
-                                             : Block(x, y, 110, 90, 14, style);
+        const PlacementBlock b = style == 10 ? SampleBlock(x + 10, y + 30, 100, 70, 14, 2, 20)
+                                             : SampleBlock(x, y, 110, 90, 14, style);
         Guide(dc, b);
         DrawRoundRectShape(&dc, b);
         Label(dc, x + 45, y + 96, style == 10 ? "2 @20" : std::to_string(style));
@@ -202,8 +189,8 @@ int Ellipses(Dc& dc, int y)
     y += 26;
     for (int style = 1; style <= 10; ++style) {
         const int x = 10 + (style - 1) * 130;
-        const PlacementBlock b = style == 10 ? Block(x + 5, y + 40, 110, 70, 14, 5, 30)
-                                             : Block(x, y, 116, 90, 14, style);
+        const PlacementBlock b = style == 10 ? SampleBlock(x + 5, y + 40, 110, 70, 14, 5, 30)
+                                             : SampleBlock(x, y, 116, 90, 14, style);
         Guide(dc, b);
         DrawEllipseShape(&dc, b, 1, kArcNone);
         Label(dc, x + 50, y + 96, style == 10 ? "5 @30" : std::to_string(style));
@@ -225,7 +212,7 @@ int Arcs(Dc& dc, int y)
                              {2, 1, 1},  {2, 70, 1}, {3, 20, 5}};
     int x = 10;
     for (const ArcCase& c : cases) {
-        const PlacementBlock b = Block(x, y, 110, 70, c.width, c.style);
+        const PlacementBlock b = SampleBlock(x, y, 110, 70, c.width, c.style);
         Guide(dc, b);
         DrawEllipseShape(&dc, b, 0, c.code);
         const int cx = c.code == 1 || c.code == 4 ? x + 110 : x;
@@ -255,7 +242,7 @@ int Stars(Dc& dc, int y)
     };
     int x = 10;
     for (const StarCase& c : cases) {
-        const PlacementBlock b = Block(x, y, 120, 110, c.width, c.style, c.angle);
+        const PlacementBlock b = SampleBlock(x, y, 120, 110, c.width, c.style, c.angle);
         Guide(dc, b);
         DrawStyledPolygon(&dc, b, c.d);
         x += 150;
