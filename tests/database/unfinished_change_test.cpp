@@ -449,6 +449,25 @@ TEST_F(UnfinishedChange, AStretchKeptTwiceGoesBackToItsOldestBytes)
     EXPECT_TRUE(ReadFileBytes(file).substr(kDbHeaderSize) == committed.substr(kDbHeaderSize));
 }
 
+// A record appended alone keeps no journal; taken back (a later step of
+// its change failed), the file is cut to what it held.
+TEST_F(UnfinishedChange, ARecordAppendedAloneAndTakenBackLeavesTheFileAsItWas)
+{
+    WriteFileBytes(file, committed);
+    FileHandle handle = kNoFile;
+    ASSERT_EQ(FileOpen(&path, kFileReadWrite, &handle), 0);
+    const std::string record = withRecord.substr(committed.size());
+    DbJournal journal;
+    journal.Begin(handle, path, uint32_t(committed.size()), true);
+    ASSERT_EQ(journal.BeforeWrite(uint32_t(committed.size()), uint32_t(record.size())), 0);
+    ASSERT_EQ(DbWriteAt(handle, uint32_t(committed.size()), record.data(), uint32_t(record.size())), 0);
+    EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+    EXPECT_EQ(journal.Undo(), 0);
+    journal.Close();
+    FileClose(handle);
+    EXPECT_TRUE(ReadFileBytes(file) == committed);
+}
+
 // A journal as versions before the journal named its database wrote it (no
 // check of the records): still undone at the open, and once cleared, a
 // finished change.

@@ -149,7 +149,7 @@ TEST(PrintServerBound, AServerFoundSilentIsAskedNothingMoreUntilTheNextJob)
     ASSERT_TRUE(server.listening()) << socket;
     ServerNamed named(socket, "1");
     EXPECT_EQ(CupsLookUpQueue("Office"), QueueLookup::kNoAnswer);
-    EXPECT_NE(CupsServerSilence().toStdString().find("did not answer within 1 second"), std::string::npos);
+    EXPECT_NE(CupsServerSilence().toStdString().find("did not answer within 1 second."), std::string::npos);
     EXPECT_EQ(server.connections(), 1);
     EXPECT_EQ(server.requests(), 1);
 
