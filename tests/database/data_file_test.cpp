@@ -222,10 +222,12 @@ TEST_F(DataFileTest, AClearedLastRecordStoredShorterKeepsItsPlace)
 
 // The engine's own writes, also one the disk refused halfway and cut
 // back, never look like another program's; another database copied over
-// the file in place does, and the close then writes nothing into it.
+// the file in place does, and the close then writes nothing into it, not
+// even a record whose write was put off.
 TEST_F(DataFileTest, OnlyAnotherProgramsWriteIsAChangeElsewhere)
 {
-    for (int n = 0; n < 3; ++n)
+    const int32_t first = AddSample(data(), 0);
+    for (int n = 1; n < 3; ++n)
         AddSample(data(), n);
     EXPECT_FALSE(data().ChangedElsewhere());
     SetDbFaultHook([](DbIoStep step, uint32_t) { return DbFault{step == DbIoStep::Write ? 112 : 0, 100}; });
@@ -242,6 +244,9 @@ TEST_F(DataFileTest, OnlyAnotherProgramsWriteIsAChangeElsewhere)
         for (int n = 10; n < 15; ++n)
             AddSample(theirs.Data(), n);
     }
+    data().SetCurrentAndRead(first, -1, true, true);
+    data().Current().SetFieldText(kFieldCity, "Ours");
+    ASSERT_EQ(data().WriteRecord(first, -1, false), 0);
     std::filesystem::copy_file(other, file, std::filesystem::copy_options::overwrite_existing);
     const std::vector<uint8_t> copied = FileBytes(file);
     EXPECT_TRUE(data().ChangedElsewhere());

@@ -274,10 +274,15 @@ TEST_F(UnfinishedChange, AJournalCutOrChangedIsNeverTakenForNoChange)
         EXPECT_EQ(Records(path, &asked), before);
     }
 
-    // Two changed bits are more than the copy vouches for.
-    importKilled([](std::string& j) { j[13] = char(j[13] ^ 0x04), j[2] = char(j[2] ^ 0x10); });
-    EXPECT_NE(verify().find("cannot be read"), std::string::npos);
-    EXPECT_EQ(Records(path, &asked), std::multiset<std::string>{"(does not open)"});
+    // Two changed bits are more than the copy vouches for; nor does a
+    // damaged copy under a header zeroed whole, with old bytes behind it.
+    for (const auto& mutate : std::vector<std::function<void(std::string&)>>{
+             [](std::string& j) { j[13] = char(j[13] ^ 0x04), j[2] = char(j[2] ^ 0x10); },
+             [](std::string& j) { std::fill_n(j.begin(), 24, '\0'), j[53] = char(j[53] ^ 0x04); }}) {
+        importKilled(mutate);
+        EXPECT_NE(verify().find("cannot be read"), std::string::npos);
+        EXPECT_EQ(Records(path, &asked), std::multiset<std::string>{"(does not open)"});
+    }
 
     importKilled([](std::string& j) { j.resize(23); });
     EXPECT_EQ(verify(), "1 tessaline-tool: db verify: a change did not finish (12 records stand in the file now), "
@@ -352,8 +357,9 @@ TEST_F(UnfinishedChange, AnotherDatabasesJournalIsNeverPlayedBack)
 
 // A journal beside a database that cannot be read whole is never taken for
 // none: one grown past any size of ours, or zeroed in its first bytes, still
-// undoes its change; a folder, a pipe or a dangling link there fails verify
-// and the readers, and the open refuses the database, leaving both.
+// undoes its change; a folder, a pipe or a link there (dangling, or to the
+// journal moved elsewhere) fails verify and the readers, and the open
+// refuses the database, leaving both.
 TEST_F(UnfinishedChange, AJournalThatCannotBeReadWholeIsNeverTakenForNone)
 {
     const std::string journal = file + "-journal";
@@ -376,13 +382,18 @@ TEST_F(UnfinishedChange, AJournalThatCannotBeReadWholeIsNeverTakenForNone)
         EXPECT_TRUE(ReadFileBytes(file).substr(kDbHeaderSize) == committed.substr(kDbHeaderSize));
         EXPECT_FALSE(std::filesystem::exists(journal));
     }
-    for (const std::string kind : {"folder", "pipe", "link", "unreadable"}) {
+    const std::string moved = dir.file("moved-journal");
+    for (const std::string kind : {"folder", "pipe", "link", "link to its journal", "unreadable"}) {
         SCOPED_TRACE(kind);
         WriteFileBytes(file, committed);
         LeaveImportHalfDone();
         const std::string halfDone = ReadFileBytes(file);
+        if (kind == "link to its journal")
+            std::filesystem::rename(journal, moved);
         std::filesystem::remove(journal);
-        if (kind == "folder") {
+        if (kind == "link to its journal") {
+            std::filesystem::create_symlink(moved, journal);
+        } else if (kind == "folder") {
             std::filesystem::create_directory(journal);
         } else if (kind == "pipe") {
             ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
@@ -406,11 +417,13 @@ TEST_F(UnfinishedChange, AJournalThatCannotBeReadWholeIsNeverTakenForNone)
         ASSERT_EQ(Shell(dir, "\"$T\" db repair u.dqx > said"), 0);
         EXPECT_FALSE(std::filesystem::is_symlink(journal) || std::filesystem::exists(journal));
     }
+    EXPECT_TRUE(std::filesystem::exists(moved)) << "the repair removes the link, not what it names";
 }
 
 // A stretch kept twice in one change (a shorter write, then a longer one
 // over it) gets back its bytes from before the change, not the first
-// write's.
+// write's; a write that starts inside a kept stretch and runs on past it
+// (a record's flag word, then the whole record) keeps the rest as well.
 TEST_F(UnfinishedChange, AStretchKeptTwiceGoesBackToItsOldestBytes)
 {
     WriteFileBytes(file, committed);
@@ -419,16 +432,40 @@ TEST_F(UnfinishedChange, AStretchKeptTwiceGoesBackToItsOldestBytes)
     {
         DbJournal journal;
         journal.Begin(handle, path, uint32_t(committed.size()), false);
-        const std::string first(10, 'A'), second(40, 'B');
-        ASSERT_EQ(journal.BeforeWrite(kDbDataStart + 100, 10), 0);
-        ASSERT_EQ(DbWriteAt(handle, kDbDataStart + 100, first.data(), 10), 0);
-        ASSERT_EQ(journal.BeforeWrite(kDbDataStart + 90, 40), 0);
-        ASSERT_EQ(DbWriteAt(handle, kDbDataStart + 90, second.data(), 40), 0);
+        const auto write = [&](uint32_t at, uint32_t n, char c) {
+            const std::string bytes(n, c);
+            ASSERT_EQ(journal.BeforeWrite(kDbDataStart + at, n), 0);
+            ASSERT_EQ(DbWriteAt(handle, kDbDataStart + at, bytes.data(), n), 0);
+        };
+        write(100, 10, 'A');
+        write(90, 40, 'B');
+        write(120, 60, 'C');
+        write(300, 2, 'D');
+        write(300, 50, 'E');
         FileClose(handle);
     }
     bool asked = true;
     EXPECT_EQ(Records(path, &asked), before);
     EXPECT_TRUE(ReadFileBytes(file).substr(kDbHeaderSize) == committed.substr(kDbHeaderSize));
+}
+
+// A record appended alone keeps no journal; taken back (a later step of
+// its change failed), the file is cut to what it held.
+TEST_F(UnfinishedChange, ARecordAppendedAloneAndTakenBackLeavesTheFileAsItWas)
+{
+    WriteFileBytes(file, committed);
+    FileHandle handle = kNoFile;
+    ASSERT_EQ(FileOpen(&path, kFileReadWrite, &handle), 0);
+    const std::string record = withRecord.substr(committed.size());
+    DbJournal journal;
+    journal.Begin(handle, path, uint32_t(committed.size()), true);
+    ASSERT_EQ(journal.BeforeWrite(uint32_t(committed.size()), uint32_t(record.size())), 0);
+    ASSERT_EQ(DbWriteAt(handle, uint32_t(committed.size()), record.data(), uint32_t(record.size())), 0);
+    EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+    EXPECT_EQ(journal.Undo(), 0);
+    journal.Close();
+    FileClose(handle);
+    EXPECT_TRUE(ReadFileBytes(file) == committed);
 }
 
 // A journal as versions before the journal named its database wrote it (no

@@ -140,9 +140,9 @@ protected:
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
+        // A program that ended first is not waited for.
         bool isReady = false;
-        for (int i = 0; i < 3000 && !(isReady = ready(run)); ++i)
-            usleep(10000);
+        HoldsWithin([&] { return (isReady = ready(run)) || !StillRunning(run); }, 120);
         kill(run, signal);
         const int ended = EndedWithin(run, 30);
         if (status)
@@ -455,8 +455,7 @@ TEST_F(LeftoversJourney, OnlyWhatTheProgramMarkedGoesNeverWhatARunningProgramHol
                 found.push_back(entry.path());
         return found;
     };
-    for (int i = 0; i < 3000 && Halves(temp).empty(); ++i)
-        usleep(10000);
+    HoldsWithin([&] { return !Halves(temp).empty(); }, 120);
     // Held where it is, however fast the machine: it runs on after.
     kill(run, SIGSTOP);
     const std::vector<std::string> running = ownFolders();

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -43,14 +46,32 @@ protected:
             execv(argv[0], argv.data());
             _exit(127);
         }
+        // A busy machine may take long to start the program, the more so
+        // with the address checker: two minutes are for one that never
+        // gets ready. One that ended first is not waited for.
         bool isReady = false;
-        for (int i = 0; i < 3000 && !(isReady = ready(run)); ++i)
-            usleep(10000);
+        HoldsWithin([&] { return (isReady = ready(run)) || !StillRunning(run); }, 120);
         kill(run, signal);
         // The whole print may take minutes on a loaded machine with the
         // address checker.
         const int ended = EndedWithin(run, 300);
         return isReady ? ended : -1;
+    }
+
+    // The program waits for the user: its main thread was seen waiting in
+    // poll at every look for a third of a second, by the clock, however
+    // few looks a busy machine allows.
+    static std::function<bool(pid_t)> WaitingForTheUser()
+    {
+        auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+        return [since](pid_t run) {
+            const auto now = std::chrono::steady_clock::now();
+            if (ReadFileBytes("/proc/" + std::to_string(run) + "/wchan").find("poll") == std::string::npos)
+                since->reset();
+            else if (!*since)
+                *since = now;
+            return *since && now - **since >= std::chrono::milliseconds(300);
+        };
     }
 
     // The print has written some of its sheets into the half of its file.
@@ -93,13 +114,7 @@ TEST_F(StopSignalsJourney, APrintUnderNohupOrTrapGoesOnAndTheWindowEndsAtOnceInO
 #ifdef TESSALINE_PROGRAM_PATH
     // The window waits for the user; a terminate ends it through its close,
     // which says nothing.
-    int waiting = 0;
-    const int ended = SignalledOnceReady(
-        {TESSALINE_PROGRAM_PATH, card}, -1, SIGTERM, errors, [&waiting](pid_t run) {
-            const bool polling =
-                ReadFileBytes("/proc/" + std::to_string(run) + "/wchan").find("poll") != std::string::npos;
-            return (waiting = polling ? waiting + 1 : 0) >= 30;
-        });
+    const int ended = SignalledOnceReady({TESSALINE_PROGRAM_PATH, card}, -1, SIGTERM, errors, WaitingForTheUser());
     EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGTERM) << "status " << ended;
     EXPECT_EQ(ReadFileBytes(errors).find("Nothing answered"), std::string::npos) << ReadFileBytes(errors);
 #endif
@@ -116,11 +131,7 @@ TEST_F(StopSignalsJourney, ATerminateWhileTheStartUpAlertIsOpenEndsTheProgram)
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
     const std::string errors = TempFile("errors.txt");
-    int waiting = 0;
-    const int ended = SignalledOnceReady({TESSALINE_PROGRAM_PATH}, -1, SIGTERM, errors, [&waiting](pid_t run) {
-        const bool polling = ReadFileBytes("/proc/" + std::to_string(run) + "/wchan").find("poll") != std::string::npos;
-        return (waiting = polling ? waiting + 1 : 0) >= 30;
-    });
+    const int ended = SignalledOnceReady({TESSALINE_PROGRAM_PATH}, -1, SIGTERM, errors, WaitingForTheUser());
     qputenv("XDG_DATA_HOME", dataHome);
     EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGTERM) << "status " << ended;
     EXPECT_EQ(ReadFileBytes(errors).find("Nothing answered"), std::string::npos) << ReadFileBytes(errors);

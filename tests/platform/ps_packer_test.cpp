@@ -1,7 +1,9 @@
 // Pieces of a PostScript job packed on the packer's thread come back in the
 // order they were handed over, each as the ASCII85 text of its Flate data,
-// also when many wait at once, and a packer given up with pieces waiting
-// ends without them.
+// also when many wait at once or one is asked for before it is packed, and
+// a packer given up with pieces waiting ends without them.
+#include <chrono>
+#include <future>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,27 @@ TEST(PsPacker, PiecesComeBackInTheirOrderAsTheyWouldBePackedHere)
         for (int k = 0; k < 8; ++k)
             left.add(Piece(k));
     }
+}
+
+// Asked for while the packer is still at it, a piece is waited for until
+// the packer says it is done. Bounded: were that word never said, the next
+// piece handed over wakes the wait, and the test fails.
+TEST(PsPacker, APieceAskedForBeforeItIsPackedIsWaitedFor)
+{
+    std::string large(size_t(4) << 20, '\0');
+    uint32_t seed = 1;
+    for (char& c : large)
+        c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    PsPacker packer;
+    packer.add(large);
+    auto taken = std::async(std::launch::async, [&packer] { return packer.take(); });
+    const bool woken = taken.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(woken) << "the piece was packed and the wait for it never ended";
+    if (!woken)
+        packer.add("wake");
+    std::string here;
+    PsAppendFlateAscii85(&here, large);
+    EXPECT_TRUE(taken.get() == here);
 }
 
 }  // namespace

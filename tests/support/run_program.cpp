@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include <QProcess>
 #include <QStringList>
 
@@ -53,4 +55,22 @@ int EndedWithin(pid_t child, int seconds, bool* inTime)
     if (inTime)
         *inTime = ended != 0;
     return status;
+}
+
+bool HoldsWithin(const std::function<bool()>& condition, int seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        ::usleep(10000);
+    }
+}
+
+bool StillRunning(pid_t child)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,10 @@ ProgramRun RunProgramFor(const std::string& program, const std::vector<std::stri
 // it past them: a watchdog, not a measure. Its wait status; `inTime` says
 // whether it ended by itself.
 int EndedWithin(pid_t child, int seconds, bool* inTime = nullptr);
+
+// Looks at the condition every 10 ms until it holds or the seconds have
+// passed by the clock, however slowly a busy machine runs the looks: a
+// bound for a wait that would never end, not a measure. Whether it held.
+bool HoldsWithin(const std::function<bool()>& condition, int seconds);
+// Whether a child this process forked still runs (it is not reaped here).
+bool StillRunning(pid_t child);

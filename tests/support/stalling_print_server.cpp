@@ -75,6 +75,12 @@ StallingPrintServer::StallingPrintServer(const std::string& path, const std::str
     Listen(path);
 }
 
+StallingPrintServer::StallingPrintServer(const std::string& path, const std::string& upstream, Trickling trickle)
+    : path_(path), upstream_(upstream), trickle_(trickle), letGo_(true)
+{
+    Listen(path);
+}
+
 StallingPrintServer::~StallingPrintServer()
 {
     if (thread_.joinable()) {
@@ -251,8 +257,11 @@ void StallingPrintServer::Run()
             if (!(fds[i].revents & (POLLIN | POLLHUP)))
                 continue;
             char buffer[65536];
-            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
             const bool fromClient = i % 2 == 0;
+            const size_t most = fromClient && trickle_.bytes > 0 ? std::min(trickle_.bytes, sizeof buffer) : sizeof buffer;
+            const ssize_t got = ::read(fds[i].fd, buffer, most);
+            if (got > 0 && fromClient && trickle_.everyMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(trickle_.everyMs));
             const int client = fromClient ? fds[i].fd : fds[i - 1].fd;
             Connection& connection = connections_[client];
             if (got > 0 && fromClient) {

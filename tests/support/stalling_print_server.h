@@ -28,6 +28,14 @@ public:
     // while the client waits for the answer. Later connections pass.
     struct AtTheDocument {};
     StallingPrintServer(const std::string& path, const std::string& upstream, AtTheDocument);
+    // Passes everything, taking each client's bytes `bytes` at a time
+    // every `everyMs`: a slow network, on which a large request goes a part
+    // at a time, each within a bound, and the whole takes longer.
+    struct Trickling {
+        size_t bytes;
+        int everyMs;
+    };
+    StallingPrintServer(const std::string& path, const std::string& upstream, Trickling);
     ~StallingPrintServer();
     StallingPrintServer(const StallingPrintServer&) = delete;
     StallingPrintServer& operator=(const StallingPrintServer&) = delete;
@@ -68,6 +76,7 @@ private:
     bool atTheDocument_ = false;
     bool cutOne_ = false;
     int slowMs_ = 0;
+    Trickling trickle_{0, 0};
     int listen_ = -1;
     bool listening_ = false;
     int control_[2] = {-1, -1};
