@@ -10,6 +10,7 @@
 #include "database/field_table.h"
 #include "foundation/alerts.h"
 #include "foundation/byte_order.h"
+#include "foundation/string_table.h"
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj.h"
 #include "frames/frame_obj_group.h"
@@ -17,9 +18,18 @@
 
 namespace {
 
-// The question before several frames are deleted, and its group.
+// The question before several frames are deleted: a text of the frame
+// manager's group, asked under the program's title as every question is,
+// not under the group's, which names its errors.
 constexpr int32_t kFrameMngGroup = 600;
 constexpr int32_t kMsgDeleteSeveral = 11;
+
+bool ConfirmDeleteSeveral()
+{
+    char text[256];
+    LoadStringByIndex(kFrameMngGroup, kMsgDeleteSeveral, text);
+    return AlertConfirm(text, 0) == 1;
+}
 
 // Bars the combined attributes switch.
 constexpr int16_t kBarFonts = 131;
@@ -385,7 +395,7 @@ void SelectionTool::DeleteSelection()
 {
     if (count_ == 0)
         return;
-    if (count_ > 1 && !AlertConfirmById(kFrameMngGroup, kMsgDeleteSeveral, 0)) {
+    if (count_ > 1 && !ConfirmDeleteSeveral()) {
         RefreshView();
         return;
     }

@@ -806,8 +806,12 @@ void CDBDocument::RecordKey(int32_t key, bool shift)
             return;
         const int32_t position = CommittedPosition();
         const int32_t target = std::clamp(position + delta, 0, ListRows() - 1);
-        if (target != position)
-            SelectRow(target);
+        if (target == position)
+            return;
+        SelectRow(target);
+        // A click picks a row the list shows; a key may go past it.
+        if (browser_)
+            browser_->EnsureVisible(target);
     };
     switch (key) {
     case 13:

@@ -2,9 +2,11 @@
 # suite's other files: each keeps helpers or constants of its own under
 # names another file of its suite uses too.
 set(TESSALINE_TESTS_COMPILED_ALONE
-  app/label_type_dialogs_test.cpp
+  carddoc/card_picture_text_test.cpp
   carddoc/sample_card_test.cpp
+  catalog/wiz_tree_test.cpp
   dialogs/counter_spec_dialog_test.cpp
+  dialogs/label_type_dialogs_test.cpp
   dialogs/object_dialogs_test.cpp
   dialogs/print_dialogs_test.cpp
   dialogs/quick_card_dialog_test.cpp
@@ -30,6 +32,5 @@ set(TESSALINE_TESTS_COMPILED_ALONE
   text/draw_test.cpp
   text/text_tool_test.cpp
   typography/glyph_layout_test.cpp
-  wizard/wiz_tree_test.cpp
   wizard/wizard_card_document_test.cpp
 )

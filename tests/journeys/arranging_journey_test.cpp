@@ -261,4 +261,20 @@ TEST_F(ArrangingJourney, UndoTakesBackAFrameJustDrawnFromTheObjectTool)
     EXPECT_FALSE(Enabled(kCmdEditUndo)) << "a tool chosen after drawing kept the undo";
 }
 
+// Deleting several frames at once asks first, in a question's own box: the
+// program's title and OK and Cancel, not a box that reports an error.
+TEST_F(ArrangingJourney, DeletingSeveralFramesIsAskedAsAQuestion)
+{
+    const auto frames = CardDocument()->PageManager()->FrameCount();
+    ASSERT_TRUE(Trigger("Edit > Select All"));
+    alerts.answer(kIdCancel);
+    ASSERT_TRUE(Trigger("Object > Delete"));
+    ASSERT_EQ(alerts.boxes().size(), 1u);
+    const AlertCapture::Box& box = alerts.boxes().back();
+    EXPECT_EQ(box.text, "This will delete several items and\ncannot be undone. Ok to continue ?");
+    EXPECT_EQ(box.caption, kAppMessageCaption);
+    EXPECT_EQ(box.style, kMbOkCancel | kMbIconQuestion);
+    EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames) << "Cancel deleted the frames";
+}
+
 }  // namespace

@@ -641,4 +641,28 @@ TEST_F(DatabaseWindowJourney, PrintSetupWithoutAPrinterPointsToThePdfFileThatPri
     EXPECT_NE(alerts.lastText().find("\"Print to PDF file\""), std::string::npos) << alerts.lastText();
 }
 
+// Page Down and Page Up in the form move it a page of records at a time:
+// the list follows, its highlighted row in sight and the form's record.
+TEST_F(DatabaseWindowJourney, TheListFollowsTheFormAPageAtATime)
+{
+    ASSERT_NE(OpenAddressBook(), nullptr) << alerts.lastText();
+    Field(kFirstNameColumn)->setFocus();
+    Settle();
+    const auto expectRowInSight = [this](const std::string& after) {
+        const int32_t row = List()->Selection();
+        EXPECT_GE(row, List()->TopRow()) << after;
+        EXPECT_LT(row, List()->TopRow() + List()->VisibleRows()) << after;
+        ExpectRowIsForm();
+    };
+    for (int i = 1; i <= 5; ++i) {
+        Key(Qt::Key_PageDown, Qt::NoModifier, Field(kFirstNameColumn));
+        expectRowInSight("Page Down " + std::to_string(i));
+    }
+    EXPECT_GT(List()->Selection(), 2 * List()->VisibleRows());
+    for (int i = 1; i <= 3; ++i) {
+        Key(Qt::Key_PageUp, Qt::NoModifier, Field(kFirstNameColumn));
+        expectRowInSight("Page Up " + std::to_string(i));
+    }
+}
+
 }  // namespace

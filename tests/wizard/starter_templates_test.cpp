@@ -29,7 +29,7 @@
 #include "platform/print_printer.h"
 #include "support/shell.h"
 #include "text/line_table.h"
-#include "wizard_fixture.h"
+#include "tests/catalog/wizard_fixture.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "support/shell.h"
 #include "wizard/dlg_wizard_setup.h"
 #include "wizard/pg_ws.h"
-#include "wizard_fixture.h"
+#include "tests/catalog/wizard_fixture.h"
 
 class SetupSheet : public WizardHome {
 protected:

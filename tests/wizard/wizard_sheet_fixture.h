@@ -13,7 +13,7 @@
 #include "wizard/pg_wiz.h"
 #include "wizard/pg_wiz_1.h"
 #include "wizard/pg_wiz_2.h"
-#include "wizard_fixture.h"
+#include "tests/catalog/wizard_fixture.h"
 
 inline void StarterCatalogueSettle()
 {

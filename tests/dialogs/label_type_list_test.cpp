@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "dialogs/label_type_list.h"
-#include "label_table_names.h"
+#include "tests/records/label_table_names.h"
 #include "records/label_stock_table.h"
 #include "support/temp_dir.h"
 

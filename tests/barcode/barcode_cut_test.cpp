@@ -17,7 +17,7 @@
 #include "barcode/barcode_draw.h"
 #include "barcode/barcode_ink.h"
 #include "barcode/barcode_measure.h"
-#include "barcode/barcode_test_util.h"
+#include "barcode_test_util.h"
 #include "platform/dc.h"
 #include "pdf/pdf_print_job.h"
 #include "support/shell.h"

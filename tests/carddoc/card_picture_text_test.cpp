@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "support/modal_answer.h"
-#include "carddoc/card_test_support.h"
-#include "carddoc/card_view_image.h"
+#include "card_test_support.h"
+#include "card_view_image.h"
 #include "carddoc/picture_export.h"
 #include "dialogs/file_choosers.h"
 #include "frames/frame_obj_text.h"

@@ -12,7 +12,7 @@
 #include "support/alert_capture.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
-#include "dialog_test_util.h"
+#include "tests/dialogs/dialog_test_util.h"
 
 namespace {
 
