@@ -23,6 +23,8 @@
 
 #include "journey_fixture.h"
 #include "legal_sheet.h"
+#include "carddoc/labels_doc.h"
+#include "carddoc/print_manager.h"
 #include "dialogs/label_type_dlg.h"
 #include "dialogs/print_dialog.h"
 #include "support/cups_scheduler.h"
@@ -289,6 +291,7 @@ TEST_F(PrinterPaperJourney, AnEnvelopeTheQueueLacksIsSaidBeforePrintingAndItsMar
     EXPECT_EQ(band("on the laser printer's C5"), (std::vector<int>{36, 18, 35, 12}));
 
     PrintSheetOn("Everywhere", kIdNo);
+    EXPECT_EQ(CardDocument()->Printer().LastResult(), kPrintPaperNotOnQueue) << "not printed";
     ASSERT_EQ(alerts.boxes().size(), 1u);
     for (const char* words : {"\"Everywhere\" has no C5 Envelope paper", "Letter paper (612 x 792 points)"})
         EXPECT_NE(alerts.lastText().find(words), std::string::npos) << alerts.lastText();
@@ -304,6 +307,7 @@ TEST_F(PrinterPaperJourney, AnEnvelopeTheQueueLacksIsSaidBeforePrintingAndItsMar
     EXPECT_EQ(band("on the driverless printer's #10"), (std::vector<int>{18, 18, 18, 18}));
     PrintSheetOn("Everywhere", kIdNo);
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    EXPECT_EQ(CardDocument()->Printer().LastResult(), kPrintDone);
     EXPECT_EQ(KeptPaper(ipp.NextDocument()), "297 x 684") << "#10";
 }
 
