@@ -285,6 +285,22 @@ void PutFixedPage(CLabelsDoc* document, SetSize setSize, SetOrientation setOrien
         setOrientation(orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
 }
 
+// What the user is told when the queue lacks the paper the card fixes
+// (the job then goes on `used`); empty when it has it, or does not say.
+std::string PaperNotOnQueue(CLabelsDoc* document, const QString& queue, const QSizeF& used)
+{
+    QSizeF fixed;
+    PutFixedPage(
+        document, [&](const QPageSize& size) { fixed = size.size(QPageSize::Point); }, [](QPageLayout::Orientation) {});
+    if (queue.isEmpty() || fixed.isEmpty() || CupsQueueHasPaper(queue, fixed) != QueuePaper::kLacks)
+        return {};
+    const auto upright = [](const QSizeF& size) {
+        return QSizeF(std::min(size.width(), size.height()), std::max(size.width(), size.height()));
+    };
+    const QSizeF paper = upright(fixed), in = upright(used);
+    return PaperNotOnQueueText(queue.toStdString(), paper.width(), paper.height(), in.width(), in.height());
+}
+
 }  // namespace
 
 void PrintManager::ApplyLayoutPaper(QPrinter* printer)
@@ -312,6 +328,18 @@ bool PrintManager::GetJobPage(QRect* paper, QRect* printable)
         if (FitQueueMargins(settings->deviceName, &page)) {
             PageLayoutInfo(page, paper, printable);
             return true;
+        }
+        // A queue without the card's paper: its job goes on the paper the
+        // settings take in its place, whose margins these are.
+        const QString queue = settings->deviceName;
+        if (CupsQueueHasPaper(queue, page.fullRect(QPageLayout::Point).size()) == QueuePaper::kLacks) {
+            const OwnPrinterPageAfterwards ownPage;
+            ApplyPaperAndOrientation();
+            QPageLayout used = SettingsPageLayout(*GetPrinterHandles());
+            if (FitQueueMargins(queue, &used)) {
+                PageLayoutInfo(used, paper, printable);
+                return true;
+            }
         }
     }
     // Nothing is known of the printer while the print system is still
@@ -528,6 +556,16 @@ int32_t PrintManager::Print(QWidget* owner, int16_t currentPage)
     // The paper's exact size: the whole points of the tiling fall short of
     // A4 by most of a point.
     const QSizeF paper = job_.printer->pageLayout().fullRect(QPageLayout::Point).size();
+    // A paper the card fixes that the queue lacks: the printer settings
+    // took another in its place, which the user hears of before the job
+    // goes, and may stop it.
+    if (const std::string why = PaperNotOnQueue(document_, JobQueue(job_.printer.get()), paper);
+        !why.empty() && AlertConfirm(why.c_str(), 0) != 1) {
+        inJob_ = false;
+        lastResult_ = kPrintPaperNotOnQueue;
+        job_.printer.reset();
+        return kPrintDone;
+    }
     const SheetFit fit = CheckSheetFit(document_, paper.width(), paper.height());
     if (!fit.Fits() && AlertConfirm(SheetFitText(*document_, fit, paper.width(), paper.height()).c_str(), 0) != 1) {
         inJob_ = false;

@@ -56,6 +56,9 @@ enum : int32_t {
     // A frame of the card is of a type no frame class reads (a damaged
     // document); it has been said, and nothing printed.
     kPrintUnknownFrame = 1117,
+    // The queue has no paper of the size the card fixes, and the user
+    // chose not to print it on the paper the queue took in its place.
+    kPrintPaperNotOnQueue = 1118,
 };
 
 // A job no dialog asked (a print from a script) prints both sides of a

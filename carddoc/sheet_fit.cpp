@@ -58,6 +58,15 @@ std::string PaperName(double width, double height)
     return std::string();
 }
 
+// "Letter paper (612 x 792 points)", "paper (200 x 300 points)".
+std::string PaperWords(double width, double height)
+{
+    const std::string paper = PaperName(width, height);
+    char size[64];
+    std::snprintf(size, sizeof size, "%g x %g points", std::round(width), std::round(height));
+    return paper.empty() ? std::string("paper (") + size + ")" : paper + " paper (" + size + ")";
+}
+
 }  // namespace
 
 SheetFit CheckSheetFit(CLabelsDoc* document, double paperWidth, double paperHeight)
@@ -88,10 +97,7 @@ std::string SheetFitText(const CLabelsDoc& document, const SheetFit& fit, double
     char name[kLabelTypeNameSize + 1] = {};
     std::memcpy(name, document.LabelLayout(), kLabelTypeNameSize);
     const std::string sheet = name[0] ? "The sheet \"" + std::string(name) + "\"" : std::string("The sheet");
-    std::string paper = PaperName(paperWidth, paperHeight);
-    char size[64];
-    std::snprintf(size, sizeof size, "%g x %g points", std::round(paperWidth), std::round(paperHeight));
-    paper = paper.empty() ? std::string("paper (") + size + ")" : paper + " paper (" + size + ")";
+    const std::string paper = PaperWords(paperWidth, paperHeight);
     std::string lost;
     if (!fit.lostRows.empty())
         lost = Spans(fit.lostRows, "row", "rows");
@@ -100,4 +106,13 @@ std::string SheetFitText(const CLabelsDoc& document, const SheetFit& fit, double
     return sheet + " does not fit the " + paper + " it is about to print on: " + lost +
            " would be cut off or left out. Choose the sheet's paper and orientation in Document Setup, or the "
            "paper in Print Setup.\n\nPrint anyway?";
+}
+
+std::string PaperNotOnQueueText(const std::string& queue, double paperWidth, double paperHeight, double usedWidth,
+                                double usedHeight)
+{
+    return "The printer \"" + queue + "\" has no " + PaperWords(paperWidth, paperHeight) +
+           ": the card would print on its " + PaperWords(usedWidth, usedHeight) +
+           ". Choose a printer with that paper in the Print dialog, or another paper in Document Setup.\n\n"
+           "Print anyway?";
 }

@@ -23,3 +23,9 @@ SheetFit CheckSheetFit(CLabelsDoc* document, double paperWidth, double paperHeig
 // Names the sheet, the paper and what would be left out, and asks whether
 // to print anyway.
 std::string SheetFitText(const CLabelsDoc& document, const SheetFit& fit, double paperWidth, double paperHeight);
+
+// Names the queue, the paper the card fixes that it lacks and the paper the
+// job would go on in its place (sizes in points), and asks whether to
+// print anyway.
+std::string PaperNotOnQueueText(const std::string& queue, double paperWidth, double paperHeight, double usedWidth,
+                                double usedHeight);

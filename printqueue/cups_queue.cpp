@@ -515,16 +515,41 @@ bool CupsQueueTakesPostScript(const QString& queue)
     });
 }
 
+namespace {
+
+// The queue's paper of that size (portrait, points), as its description
+// measures it.
+bool QueueMedia(cups_dest_t* dest, cups_dinfo_t* info, const QSizeF& paper, cups_size_t* size)
+{
+    const double narrow = std::min(paper.width(), paper.height());
+    const double tall = std::max(paper.width(), paper.height());
+    return cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest, info, PaperHundredths(narrow), PaperHundredths(tall),
+                                  CUPS_MEDIA_FLAGS_DEFAULT, size) != 0;
+}
+
+}  // namespace
+
+QueuePaper CupsQueueHasPaper(const QString& queue, const QSizeF& paper)
+{
+    if (paper.isEmpty())
+        return QueuePaper::kUnknown;
+    bool has = false;
+    if (!AskQueue(queue, [&](cups_dest_t* dest, cups_dinfo_t* info) {
+            cups_size_t size{};
+            has = QueueMedia(dest, info, paper, &size);
+            return true;
+        }))
+        return QueuePaper::kUnknown;
+    return has ? QueuePaper::kHas : QueuePaper::kLacks;
+}
+
 bool CupsQueuePrintableMargins(const QString& queue, const QSizeF& paper, QMarginsF* margins)
 {
     if (paper.isEmpty())
         return false;
     return AskQueue(queue, [&](cups_dest_t* dest, cups_dinfo_t* info) {
-        // The print system measures paper in hundredths of a millimetre.
-        const auto hundredths = [](double points) { return int(std::lround(points * 2540.0 / 72.0)); };
         cups_size_t size{};
-        if (!cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest, info, hundredths(paper.width()),
-                                    hundredths(paper.height()), CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        if (!QueueMedia(dest, info, paper, &size))
             return false;
         const auto points = [](int v) { return v * 72.0 / 2540.0; };
         // The margins are measured on the sheet the queue's description

@@ -96,6 +96,11 @@ bool CupsQueueTakesPostScript(const QString& queue);
 // names the paper a little larger or smaller (A4 as 595 x 842 points);
 // false when the queue is unknown or does not take that paper.
 bool CupsQueuePrintableMargins(const QString& queue, const QSizeF& paper, QMarginsF* margins);
+// Whether the queue has paper of that size (either way up, in points),
+// found as the job names its paper: one it lists, or a size of one's own
+// within its range. kUnknown when the queue is unknown or did not say.
+enum class QueuePaper { kHas, kLacks, kUnknown };
+QueuePaper CupsQueueHasPaper(const QString& queue, const QSizeF& paper);
 // Submits the file as one job of type application/postscript under the
 // title, with the job's options (its paper, copies, sides); false when the
 // queue is unknown or refuses it.

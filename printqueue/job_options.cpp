@@ -71,16 +71,20 @@ std::string Points(double value)
 
 }  // namespace
 
+int PaperHundredths(double points)
+{
+    return int(std::lround(points * 2540.0 / 72.0));
+}
+
 std::string PaperOptionName(const QSizeF& points)
 {
     if (!(points.width() > 0 && points.height() > 0))
         return {};
     const double narrow = std::min(points.width(), points.height());
     const double tall = std::max(points.width(), points.height());
-    // The print system measures paper in hundredths of a millimetre, and
-    // takes a standard paper within half a millimetre of its size.
-    const auto hundredths = [](double v) { return int(std::lround(v * 2540.0 / 72.0)); };
-    const pwg_media_t* standard = pwgMediaForSize(hundredths(narrow), hundredths(tall));
+    // The print system takes a standard paper within half a millimetre of
+    // its size.
+    const pwg_media_t* standard = pwgMediaForSize(PaperHundredths(narrow), PaperHundredths(tall));
     if (standard && standard->pwg && std::strncmp(standard->pwg, "custom_", 7) != 0)
         return standard->ppd ? standard->ppd : standard->pwg;
     return "Custom." + Points(narrow) + "x" + Points(tall);

@@ -22,6 +22,11 @@ struct JobChoices {
     bool collate = false;
 };
 
+// A length in points in the print system's measure of paper, hundredths
+// of a millimetre: the one rule by which a job's paper is named and a
+// queue is asked whether it has it.
+int PaperHundredths(double points);
+
 // The print system's name for paper of that size (either way up), in
 // points: a standard paper's printer description name ("A4", "Letter",
 // "Env10"), else "Custom.WxH". Empty for no size.

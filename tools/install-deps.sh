@@ -69,6 +69,9 @@ if [ "${TESSALINE_TEST_DEPS:-0}" = 1 ]; then
   # a print scheduler of the tests' own (cupsd and its filters) with the
   # cups-pdf printer description, for printing into a queue
   packages+=(cups printer-driver-cups-pdf)
+  # a driverless (IPP Everywhere) printer of their own and a real
+  # printer's description through the filters (cups-filters)
+  packages+=(cups-ipp-utils cups-filters)
 fi
 
 missing=()

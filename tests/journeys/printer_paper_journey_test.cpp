@@ -4,7 +4,9 @@
 // device keeps what the printer would be sent. The paper the printer is
 // told (PJL) and the page it is sent (the PDF's page size) are read from
 // that, for the window's File > Print, `/p` and `/pt`, and with the paper
-// the user chose for the queue in lpoptions.
+// the user chose for the queue in lpoptions. A driverless printer (IPP
+// Everywhere) of the test's own is sent jobs too, the page it gets
+// measured as it arrives.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,14 +16,19 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
 #include "journey_fixture.h"
 #include "legal_sheet.h"
+#include "carddoc/labels_doc.h"
+#include "carddoc/print_manager.h"
 #include "dialogs/label_type_dlg.h"
+#include "dialogs/print_dialog.h"
 #include "support/cups_scheduler.h"
+#include "support/everywhere_printer.h"
 #include "support/needed_tools.h"
 #include "support/run_program.h"
 
@@ -47,6 +54,24 @@ std::function<void(QWidget*)> TypeOneLabelOn(const QString& paper, int orientati
 
 class PrinterPaperJourney : public JourneyTest {
 protected:
+    // The window's File > Print of the sheet on the queue, the question
+    // whether to print answered so; what the user was told.
+    void PrintSheetOn(const char* queue, int32_t answer = kIdOk)
+    {
+        alerts.clear();
+        alerts.answer(answer);
+        OnNextDialog([queue](QWidget* dialog) {
+            auto* print = dynamic_cast<CDlgPrint*>(dialog);
+            ASSERT_NE(print, nullptr) << dialog->metaObject()->className();
+            const int at = print->PrinterList()->findData(QString::fromLatin1(queue));
+            ASSERT_GE(at, 0) << queue;
+            print->PrinterList()->setCurrentIndex(at);
+            print->accept();
+        });
+        EXPECT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
+        alerts.answer(kIdOk);
+    }
+
     // What the printer was sent last.
     std::string sent;
     // The paper the printer was told and the page it was sent, as
@@ -76,6 +101,23 @@ protected:
                                                                                                      : run.out);
     }
 };
+
+// File > Print Setup... of the window in front: the paper named, upright.
+std::function<void(QWidget*)> ChoosePaper(const QString& name)
+{
+    return [=](QWidget* dialog) {
+        auto* paper = dialog->findChild<QComboBox*>("pageSizeCombo");
+        auto* portrait = dialog->findChild<QRadioButton*>("portrait");
+        auto* box = qobject_cast<QDialog*>(dialog);
+        ASSERT_TRUE(paper && portrait && box) << dialog->metaObject()->className();
+        portrait->click();
+        const int index = paper->findText(name, Qt::MatchStartsWith);
+        ASSERT_GE(index, 0) << name.toStdString();
+        paper->setCurrentIndex(index);
+        Q_EMIT paper->activated(index);
+        box->accept();
+    };
+}
 
 // A sheet that fixes its paper (Legal) arrives on Legal at a queue whose
 // paper is Letter, from the window and from the command line.
@@ -144,6 +186,129 @@ TEST_F(PrinterPaperJourney, ThePaperLpoptionsChoseForTheQueueArrives)
     ASSERT_TRUE(Trigger("File > Document Setup..."));
     EXPECT_EQ(Arrived(SpoolInto(scheduler, "Laser")), "LEGAL 612 x 1008") << "the sheet's own paper";
     std::filesystem::remove(lpoptions);
+}
+
+// The same through a driverless printer (IPP Everywhere, Letter unless
+// told otherwise), reached by its queue as the print system makes one from
+// what the printer says of itself; the page it is sent is measured as it
+// arrives there: a Legal sheet from the window, `/p` and `/pt`, and the
+// database's Quick Report on the paper chosen in its Print Setup, at the
+// driverless printer and at the laser printer's description.
+TEST_F(PrinterPaperJourney, EveryJobArrivesOnItsPaperAtADriverlessPrinter)
+{
+    if (!CupsScheduler::Missing().empty() || !EverywherePrinter::Missing().empty() || !HaveTool("pdfinfo") ||
+        !std::filesystem::exists(kLaser))
+        SKIP_FOR_MISSING_TOOL() << "pdfinfo, cups-filters' printer descriptions and" << CupsScheduler::Missing()
+                                << EverywherePrinter::Missing();
+    EverywherePrinter ipp;
+    ASSERT_TRUE(ipp.ok()) << ipp.why();
+    CupsScheduler scheduler(std::vector<SchedulerQueue>{{.name = "Laser", .printer = kLaser}});
+    ASSERT_TRUE(scheduler.ok()) << scheduler.why();
+    ASSERT_TRUE(scheduler.AddDriverlessQueue("Everywhere", ipp.uri(), true)) << scheduler.why();
+    EverywherePrinter raster(EverywherePrinter::Takes::kRasterOnly);
+    ASSERT_TRUE(raster.ok()) << raster.why();
+    ASSERT_TRUE(scheduler.AddDriverlessQueue("Raster", raster.uri())) << scheduler.why();
+
+    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
+    OnNextDialog(TypeTheLegalSheetInto("Legal"));
+    ASSERT_TRUE(Trigger("File > Document Setup..."));
+    PrintSheetOn("Everywhere");
+    alerts.forget(kCutBarcodesNotice);  // the card's barcodes are longer than the sheet's labels
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << "File > Print";
+    PrintSheetOn("Raster");
+    EXPECT_EQ(KeptPaper(raster.NextDocument()), "612 x 1008") << "File > Print, as raster";
+    const std::string card = TempFile("legal.lqx");
+    OnNextDialog(ChooseFile(card));
+    ASSERT_TRUE(Trigger("File > Save As..."));
+    ASSERT_TRUE(Trigger("File > Close"));
+#ifdef TESSALINE_PROGRAM_PATH
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/p", card}, std::vector<std::string>{"/pt", card, "Everywhere"}}) {
+        const ProgramRun run = RunProgramFor(TESSALINE_PROGRAM_PATH, arguments, 60);
+        ASSERT_TRUE(run.ok) << run.failure;
+        EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << arguments.front();
+    }
+#endif
+
+    OnNextDialog(ChooseFile(CopySample("Contacts.dqx")));
+    ASSERT_TRUE(Trigger("File > Open > Database..."));
+    ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
+    // The report goes on the paper of the printer it is printed on, its
+    // own until another is chosen in Print Setup.
+    const auto report = [this](const char* queue) {
+        alerts.clear();
+        OnNextDialog(Accept());  // the Report dialog as it opens
+        OnNextDialog([queue](QWidget* dialog) {
+            auto* print = dynamic_cast<CDlgPrint*>(dialog);
+            ASSERT_NE(print, nullptr) << dialog->metaObject()->className();
+            print->PrinterList()->setCurrentIndex(print->PrinterList()->findData(QString::fromLatin1(queue)));
+            print->accept();
+        });
+        ASSERT_TRUE(Trigger("File > Print > Quick Database Report..."));
+        EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    };
+    report("Everywhere");
+    EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 792") << "the report on the printer's own paper";
+    OnNextDialog(ChoosePaper("Legal"));
+    ASSERT_TRUE(Trigger("File > Print Setup..."));
+    report("Everywhere");
+    EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << "the report on the paper chosen";
+    report("Laser");
+    EXPECT_EQ(Arrived(scheduler.NextOutput("Laser")), "LETTER 612 x 792") << "the report on the printer's own paper";
+    OnNextDialog(ChoosePaper("Legal"));
+    ASSERT_TRUE(Trigger("File > Print Setup..."));
+    report("Laser");
+    EXPECT_EQ(Arrived(scheduler.NextOutput("Laser")), "LEGAL 612 x 1008") << "the report on the paper chosen";
+}
+
+// An envelope the queue has no paper for is said before the job goes, and
+// the job can be stopped there; printed anyway, it goes on the paper the
+// queue took in its place, whose margins the window shows. The driverless
+// printer has #10 but no C5; the laser printer's description has both.
+TEST_F(PrinterPaperJourney, AnEnvelopeTheQueueLacksIsSaidBeforePrintingAndItsMarginsAreThePapersItGoesOn)
+{
+    if (!CupsScheduler::Missing().empty() || !EverywherePrinter::Missing().empty() || !HaveTool("pdfinfo") ||
+        !std::filesystem::exists(kLaser))
+        SKIP_FOR_MISSING_TOOL() << "pdfinfo, cups-filters' printer descriptions and" << CupsScheduler::Missing()
+                                << EverywherePrinter::Missing();
+    EverywherePrinter ipp;
+    ASSERT_TRUE(ipp.ok()) << ipp.why();
+    CupsScheduler scheduler({{.name = "Laser", .isDefault = true, .printer = kLaser}});
+    ASSERT_TRUE(scheduler.ok()) << scheduler.why();
+    ASSERT_TRUE(scheduler.AddDriverlessQueue("Everywhere", ipp.uri())) << scheduler.why();
+    const auto band = [this](const char* when) {
+        const int32_t* b = CardDocument()->NonPrintingMargins();
+        std::printf("  band %s: left %d top %d right %d bottom %d\n", when, b[0], b[1], b[2], b[3]);
+        return std::vector<int>{b[0], b[1], b[2], b[3]};
+    };
+
+    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
+    OnNextDialog(TypeOneLabelOn("C5 Envelope", 2, "9", "6.3"));
+    ASSERT_TRUE(Trigger("File > Document Setup..."));
+    ASSERT_TRUE(Trigger("View > Show Nonprinting Areas"));
+    // The laser printer's C5 margins (36 and 18 points), turned.
+    EXPECT_EQ(band("on the laser printer's C5"), (std::vector<int>{36, 18, 35, 12}));
+
+    PrintSheetOn("Everywhere", kIdNo);
+    EXPECT_EQ(CardDocument()->Printer().LastResult(), kPrintPaperNotOnQueue) << "not printed";
+    ASSERT_EQ(alerts.boxes().size(), 1u);
+    for (const char* words : {"\"Everywhere\" has no C5 Envelope paper", "Letter paper (612 x 792 points)"})
+        EXPECT_NE(alerts.lastText().find(words), std::string::npos) << alerts.lastText();
+    PrintSheetOn("Everywhere");
+    EXPECT_EQ(alerts.boxes().size(), 1u) << "asked again";
+    EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 792") << "the job printed anyway, on Letter";
+    // Its Letter's 18-point margins, where they fall on the card.
+    EXPECT_EQ(band("on the driverless printer, C5 on Letter"), (std::vector<int>{18, 18, 0, 0}));
+
+    // An envelope it has: not a word, and its own margins.
+    OnNextDialog(TypeOneLabelOn("#10 Envelope", 2, "9.5", "4.125"));
+    ASSERT_TRUE(Trigger("File > Document Setup..."));
+    EXPECT_EQ(band("on the driverless printer's #10"), (std::vector<int>{18, 18, 18, 18}));
+    PrintSheetOn("Everywhere", kIdNo);
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    EXPECT_EQ(CardDocument()->Printer().LastResult(), kPrintDone);
+    EXPECT_EQ(KeptPaper(ipp.NextDocument()), "297 x 684") << "#10";
 }
 
 }  // namespace

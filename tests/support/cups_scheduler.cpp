@@ -34,6 +34,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -496,5 +498,48 @@ std::string CupsScheduler::NextOutput(const std::string& queue, int seconds)
             return {};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+int FreeLoopbackPort()
+{
+    return FreePort();
+}
+
+bool CupsScheduler::AddDriverlessQueue(const std::string& name, const std::string& uri, bool isDefault)
+{
+    if (!ok()) {
+        why_ = "the scheduler is not running";
+        return false;
+    }
+    // The device that sends a job on to a printer on the network, the
+    // print system's own.
+    std::error_code error;
+    const std::string scheme = uri.substr(0, uri.find(':'));
+    fs::create_symlink(ServerBin() + "/backend/" + scheme, folder_ + "/bin/backend/" + scheme, error);
+    const std::string lpadmin = FindProgram("lpadmin");
+    ProgramRun run = RunProgramFor(lpadmin, {"-h", socket_, "-p", name, "-E", "-v", uri, "-m", "everywhere"}, 60);
+    if (run.ok && isDefault)
+        run = RunProgramFor(lpadmin, {"-h", socket_, "-d", name}, 60);
+    if (!run.ok) {
+        why_ = "lpadmin did not make the queue " + name + ": " + run.failure + "\n" + LogTail();
+        return false;
+    }
+    // The queue is there once it lists the printer's paper.
+    const auto deadline = Clock::now() + std::chrono::seconds(kStartSeconds);
+    for (;;) {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr);
+        cups_dinfo_t* info = dest ? cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest) : nullptr;
+        const int papers = info ? cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT) : 0;
+        cupsFreeDestInfo(info);
+        cupsFreeDests(dest ? 1 : 0, dest);
+        if (papers > 0)
+            return true;
+        if (Clock::now() >= deadline) {
+            why_ = "the queue " + name + " listed no paper within " + std::to_string(kStartSeconds) + " s:\n" +
+                   LogTail();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }

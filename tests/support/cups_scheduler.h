@@ -62,6 +62,9 @@ struct SchedulerQueue {
     std::string printer;
 };
 
+// A port of this machine's loopback address no one listens on now.
+int FreeLoopbackPort();
+
 class CupsScheduler {
 public:
     // Starts the scheduler with the queues; ok() tells whether it runs.
@@ -97,6 +100,13 @@ public:
     // sent) the queue makes of the next job it was given (the jobs in the order they were taken); its
     // path, or empty when none came (why() says what the scheduler said).
     std::string NextOutput(const std::string& queue, int seconds = 60);
+
+    // Adds a driverless queue on the printer at the address (ipp://...), its
+    // description made from what the printer says of itself, as the print
+    // system's own tools make one; false, why() saying why, when it was not
+    // made. Its jobs go to that printer, and what it keeps is asked of it.
+    // With `isDefault`, it becomes the print system's default queue.
+    bool AddDriverlessQueue(const std::string& name, const std::string& uri, bool isDefault = false);
 
 private:
     bool Prepare(const std::vector<SchedulerQueue>& queues);
