@@ -122,7 +122,8 @@ tessaline_layer(pdf DEPENDS foundation printqueue platform
 #    pictures compressed (libdeflate; photographs as JPEG through Qt).
 tessaline_layer(postscript DEPENDS foundation printqueue platform USES LibDeflate::LibDeflate)
 # 6. Pictures, pens, brushes and shapes; the picture files' own libraries.
-tessaline_layer(graphics DEPENDS resources foundation platform USES PNG::PNG JPEG::JPEG TIFF::TIFF GIF::GIF)
+tessaline_layer(graphics DEPENDS resources foundation platform USES PNG::PNG JPEG::JPEG TIFF::TIFF GIF::GIF
+  ZLIB::ZLIB LittleCMS::LittleCMS)
 # 7. Fonts and display-text effects; the barcodes; the database engine.
 tessaline_layer(typography WINDOWS DEPENDS resources foundation platform graphics)
 tessaline_layer(barcode DEPENDS foundation platform graphics)

@@ -880,10 +880,13 @@ void FrameObjImage::GetDestination(bool toView, IntRect* rect, CornerQuad* corne
         p.x = ScaleTrunc(p.x, numerator, denominator);
         p.y = ScaleTrunc(p.y, numerator, denominator);
     }
+    // The rectangle holds its last pixel: it is the edge after it that
+    // scales, or an enlarged picture stops a fraction of the zoom short of
+    // its right and bottom edges (0.84 pt of a frame on paper).
     rect->left = ScaleTrunc(rect->left, numerator, denominator);
     rect->top = ScaleTrunc(rect->top, numerator, denominator);
-    rect->right = ScaleTrunc(rect->right, numerator, denominator);
-    rect->bottom = ScaleTrunc(rect->bottom, numerator, denominator);
+    rect->right = Sub32(ScaleTrunc(Add32(rect->right, 1), numerator, denominator), 1);
+    rect->bottom = Sub32(ScaleTrunc(Add32(rect->bottom, 1), numerator, denominator), 1);
 }
 
 // ---- change protocol ----

@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include "graphics/colour_profile.h"
 #include "graphics/picture_limits.h"
 #include "graphics/picture_loader.h"
 #include "graphics/picture_orientation.h"
@@ -27,6 +30,9 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // Kept here, where the jump back finds it, rather than in a local the
+    // jump would skip.
+    std::unique_ptr<ProfileToSrgb> profile;
 };
 
 void OnErrorExit(j_common_ptr cinfo)
@@ -95,6 +101,7 @@ public:
         // the jump back leaves nothing to free but the decompressor.
         if (setjmp(errors.jump)) {
             jpeg_destroy_decompress(&cinfo);
+            errors.profile.reset();
             image.CreateBlock(0, 0, 0);
             image.SetErrorText(errors.message);
             return false;
@@ -104,6 +111,7 @@ public:
         cinfo.progress = &progress;
         jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
         jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+        jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
         jpeg_read_header(&cinfo, TRUE);
         int32_t orientation = 1;
         for (jpeg_saved_marker_ptr m = cinfo.marker_list; m && orientation == 1; m = m->next) {
@@ -112,6 +120,17 @@ public:
         }
         const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
         const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+        // The colours the file's own profile gives its samples; none for a
+        // grey picture, whose profile names only a tone curve.
+        JOCTET* icc = nullptr;
+        unsigned int iccSize = 0;
+        if (!grey && jpeg_read_icc_profile(&cinfo, &icc, &iccSize)) {
+            const auto samples = !cmyk                  ? ProfileToSrgb::Samples::kBgr
+                                 : cinfo.saw_Adobe_marker ? ProfileToSrgb::Samples::kCmykInverted
+                                                          : ProfileToSrgb::Samples::kCmyk;
+            errors.profile = ProfileToSrgb::Make(icc, iccSize, samples);
+            std::free(icc);
+        }
         // A progressive file keeps every coefficient of the whole picture
         // from the start of decoding, so a picture that cannot become a
         // block is refused before the library reserves that much.
@@ -156,15 +175,20 @@ public:
                                                                width * 4, 1)
                                   : nullptr;
         const bool inverted = cinfo.saw_Adobe_marker;
+        const ProfileToSrgb* profile = errors.profile.get();
         while (cinfo.output_scanline < cinfo.output_height) {
             uint8_t* row = image.RowFromTop(int32_t(cinfo.output_scanline));
             JSAMPROW target = cmyk ? cmykRow[0] : row;
             if (jpeg_read_scanlines(&cinfo, &target, 1) != 1)
                 break;
-            if (cmyk)
+            if (cmyk && profile)
+                profile->Row(cmykRow[0], row, width);
+            else if (cmyk)
                 CmykRowToBgr(cmykRow[0], row, width, inverted);
             else if (!grey)
                 SwapRedBlue(row, width * 3);
+            if (profile && !cmyk)
+                profile->Row(row, row, width);
         }
         jpeg_finish_decompress(&cinfo);
         jpeg_destroy_decompress(&cinfo);

@@ -56,6 +56,28 @@ int32_t ExifOrientation(const uint8_t* data, size_t size)
     return 1;
 }
 
+namespace {
+
+// The stored pixel that shows at (x, y) once a picture of w x h stored
+// pixels stands upright.
+void StoredPixel(int32_t orientation, int32_t w, int32_t h, int32_t x, int32_t y, int32_t& sx, int32_t& sy)
+{
+    sx = x;
+    sy = y;
+    switch (orientation) {
+    case 2: sx = w - 1 - x; break;
+    case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+    case 4: sy = h - 1 - y; break;
+    case 5: sx = y; sy = x; break;
+    case 6: sx = y; sy = h - 1 - x; break;
+    case 7: sx = w - 1 - y; sy = h - 1 - x; break;
+    case 8: sx = w - 1 - y; sy = x; break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 bool TurnPictureUpright(CDibImage& image, int32_t orientation)
 {
     if (orientation < 2 || orientation > 8 || image.IsEmpty())
@@ -78,21 +100,28 @@ bool TurnPictureUpright(CDibImage& image, int32_t orientation)
     for (int32_t y = 0; y < outHeight; ++y) {
         uint8_t* out = turned.RowFromTop(y);
         for (int32_t x = 0; x < outWidth; ++x) {
-            // The stored pixel that shows at (x, y) once upright.
-            int32_t sx = x, sy = y;
-            switch (orientation) {
-            case 2: sx = w - 1 - x; break;
-            case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-            case 4: sy = h - 1 - y; break;
-            case 5: sx = y; sy = x; break;
-            case 6: sx = y; sy = h - 1 - x; break;
-            case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-            case 8: sx = w - 1 - y; sy = x; break;
-            default: break;
-            }
+            int32_t sx = 0, sy = 0;
+            StoredPixel(orientation, w, h, x, y, sx, sy);
             std::memcpy(out + size_t(x) * pixel, image.RowFromTop(sy) + size_t(sx) * pixel, pixel);
         }
     }
     image.SwapPixels(turned);
     return true;
+}
+
+void TurnAlphaUpright(std::vector<uint8_t>& alpha, int32_t width, int32_t height, int32_t orientation)
+{
+    if (orientation < 2 || orientation > 8 || alpha.size() != size_t(width) * size_t(height))
+        return;
+    const bool across = orientation >= 5;
+    const int32_t outWidth = across ? height : width;
+    const int32_t outHeight = across ? width : height;
+    std::vector<uint8_t> turned(alpha.size());
+    for (int32_t y = 0; y < outHeight; ++y)
+        for (int32_t x = 0; x < outWidth; ++x) {
+            int32_t sx = 0, sy = 0;
+            StoredPixel(orientation, width, height, x, y, sx, sy);
+            turned[size_t(y) * size_t(outWidth) + size_t(x)] = alpha[size_t(sy) * size_t(width) + size_t(sx)];
+        }
+    alpha.swap(turned);
 }

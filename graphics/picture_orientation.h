@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "graphics/dib_image.h"
 
@@ -17,3 +18,7 @@ int32_t ExifOrientation(const uint8_t* data, size_t size);
 // values change nothing. False, with the picture as it was, when the turned
 // picture could not be made.
 bool TurnPictureUpright(CDibImage& image, int32_t orientation);
+
+// The same for a picture's alpha, one byte a pixel, rows top first, of a
+// stored picture of width x height.
+void TurnAlphaUpright(std::vector<uint8_t>& alpha, int32_t width, int32_t height, int32_t orientation);

@@ -9,7 +9,8 @@
 //   and all colour pictures      24 bits, blue first, alpha composited
 //                                over the picture background
 // 16-bit samples keep their high byte. A caller that asks for the alpha
-// gets it from a second read of a picture that has transparency.
+// gets it from a second read of a picture that has transparency. Colours
+// under an embedded colour profile are turned into sRGB.
 //
 // A picture larger than any picture may be is read at a fraction of its
 // size, 24 bits: each square of factor x factor pixels becomes their mean,
@@ -17,13 +18,16 @@
 // longest sheet takes at the printer's resolution.
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "foundation/cstr.h"
+#include "graphics/colour_profile.h"
 #include "graphics/picture_limits.h"
 #include "graphics/picture_loader.h"
 #include "graphics/picture_reduction.h"
@@ -189,6 +193,63 @@ std::vector<uint8_t> ReadAlpha(const uint8_t* data, size_t size, int32_t width, 
     return alpha;
 }
 
+// The largest colour profile taken from a file: printers' profiles run to
+// a few hundred kilobytes; a larger one is not used.
+constexpr size_t kMaxProfileBytes = 4u << 20;
+
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// The colour profile of the file's iCCP chunk, inflated within the limit;
+// empty when there is none or it can't be read. Read here rather than by
+// the library, which would give a compressed chunk as much memory as it
+// claims.
+std::vector<uint8_t> EmbeddedProfile(const uint8_t* data, size_t size)
+{
+    size_t pos = 8;
+    while (pos <= size && size - pos >= 12) {
+        const size_t length = BigEndian32(data + pos);
+        const uint8_t* type = data + pos + 4;
+        if (length > size - pos - 12 || std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+            return {};
+        if (std::memcmp(type, "iCCP", 4) != 0) {
+            pos += length + 12;
+            continue;
+        }
+        // A name of 1 to 79 bytes, its terminating zero, the compression
+        // method (0, deflate), then the profile.
+        const uint8_t* body = data + pos + 8;
+        const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(body, 0, std::min<size_t>(length, 80)));
+        if (!nul || nul == body || size_t(nul - body) + 2 > length || nul[1] != 0)
+            return {};
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK)
+            return {};
+        std::vector<uint8_t> profile(64 * 1024);
+        z.next_in = const_cast<Bytef*>(nul + 2);
+        z.avail_in = uInt(length - size_t(nul - body) - 2);
+        int status = Z_OK;
+        while (status == Z_OK) {
+            if (z.total_out == profile.size()) {
+                if (profile.size() >= kMaxProfileBytes)
+                    break;
+                profile.resize(std::min(profile.size() * 2, kMaxProfileBytes));
+            }
+            z.next_out = profile.data() + z.total_out;
+            z.avail_out = uInt(profile.size() - z.total_out);
+            status = inflate(&z, Z_NO_FLUSH);
+        }
+        inflateEnd(&z);
+        if (status != Z_STREAM_END)
+            return {};
+        profile.resize(z.total_out);
+        return profile;
+    }
+    return {};
+}
+
 class PngLoader final : public PictureLoader {
 public:
     int32_t type() const override { return kPicturePng; }
@@ -196,6 +257,13 @@ public:
     bool sniff(const uint8_t* data, size_t size) const override
     {
         return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
+    }
+
+    static void ApplyEmbeddedProfile(const uint8_t* data, size_t size, CDibImage& image)
+    {
+        const std::vector<uint8_t> icc = EmbeddedProfile(data, size);
+        if (const auto profile = ProfileToSrgb::Make(icc.data(), icc.size(), ProfileToSrgb::Samples::kBgr))
+            profile->Picture(image);
     }
 
     bool load(const uint8_t* data, size_t size, CDibImage& image) override
@@ -222,6 +290,8 @@ public:
         BeginRead(png, info, state);
         state.transparent = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
                             png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+        // A grey picture's profile names only a tone curve.
+        const bool colour = (png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR) != 0;
 
         const int32_t factor = PictureReductionFor(png_get_image_width(png, info), png_get_image_height(png, info));
         // The passes of an interlaced picture each need the whole picture.
@@ -239,6 +309,8 @@ public:
             state.rowsRead = true;
             png_read_end(png, nullptr);
             png_destroy_read_struct(&png, &info, nullptr);
+            if (colour)
+                ApplyEmbeddedProfile(data, size, image);
             return true;
         }
         if (!image.CreateBlock(width, height, plan.dibBits))
@@ -276,6 +348,8 @@ public:
         state.rowsRead = true;
         png_read_end(png, nullptr);
         png_destroy_read_struct(&png, &info, nullptr);
+        if (colour)
+            ApplyEmbeddedProfile(data, size, image);
         if (image.AlphaWanted() && state.transparent)
             image.SetAlpha(ReadAlpha(data, size, width, height));
         return true;

@@ -13,9 +13,11 @@
 #include <new>
 #include <vector>
 
+#include "graphics/colour_profile.h"
 #include "graphics/dib_format.h"
 #include "graphics/picture_limits.h"
 #include "graphics/picture_loader.h"
+#include "graphics/picture_orientation.h"
 #include "graphics/picture_reduction.h"
 
 namespace {
@@ -186,9 +188,14 @@ bool ReadThroughRgba(TIFF* tif, uint32_t width, uint32_t height, int32_t factor,
             (extraKinds[0] == EXTRASAMPLE_ASSOCALPHA || extraKinds[0] == EXTRASAMPLE_UNASSALPHA),
         !(reader.alpha == EXTRASAMPLE_UNASSALPHA &&
           (reader.photometric == PHOTOMETRIC_MINISBLACK || reader.photometric == PHOTOMETRIC_MINISWHITE))};
-    // The band's rows come top first; the reader turns pictures stored in
-    // other orientations.
-    reader.req_orientation = ORIENTATION_TOPLEFT;
+    // The band's rows come top first; the reader flips pictures stored
+    // upside down or mirrored, but one whose rows are its columns (a
+    // scanner's or camera's sideways picture, 5 to 8) it can only flip:
+    // that one is read as stored and turned whole below.
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    const bool across = orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
+    reader.req_orientation = across ? orientation : ORIENTATION_TOPLEFT;
     // The alpha laid over the background, for a caller that asks for it.
     const bool keepAlpha = image.AlphaWanted() && convert.alpha && factor == 1;
     std::vector<uint8_t> alpha;
@@ -209,9 +216,25 @@ bool ReadThroughRgba(TIFF* tif, uint32_t width, uint32_t height, int32_t factor,
                     alpha.push_back(uint8_t(TIFFGetA(row[x])));
         }
     }
+    // An RGB picture's own colour profile; a CMYK one has already been
+    // turned to RGB by the reader, without it.
+    const bool rgb = reader.photometric == PHOTOMETRIC_RGB || reader.photometric == PHOTOMETRIC_YCBCR;
     TIFFRGBAImageEnd(&reader);
     if (!read)
         return Fail(image, kCorrupt);
+    uint32_t iccSize = 0;
+    void* icc = nullptr;
+    if (rgb && TIFFGetField(tif, TIFFTAG_ICCPROFILE, &iccSize, &icc) && icc) {
+        if (const auto profile =
+                ProfileToSrgb::Make(static_cast<const uint8_t*>(icc), iccSize, ProfileToSrgb::Samples::kBgr))
+            profile->Picture(image);
+    }
+    if (across) {
+        // The alpha is turned from the stored picture's size.
+        TurnAlphaUpright(alpha, image.GetWidth(), image.GetHeight(), orientation);
+        if (!TurnPictureUpright(image, orientation))
+            return Fail(image, kRasterError);
+    }
     image.SetAlpha(std::move(alpha));
     return true;
 }

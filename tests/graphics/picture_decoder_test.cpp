@@ -417,24 +417,39 @@ TEST(TiffLoader, TransparentPartsLieOnThePictureBackground)
 
 TEST(TiffLoader, RowsOfEveryKindOfPictureFollowTheOrientation)
 {
-    // 2 x 2 grey, stored rows {10, 20} then {30, 40}; the same as RGB.
-    const std::vector<uint8_t> grey = {10, 20, 30, 40};
-    std::vector<uint8_t> rgb;
-    for (uint8_t v : grey)
+    // 3 x 2 grey, stored rows {10, 20, 30} then {40, 50, 60}; the same as
+    // RGB, and as grey with alpha (each pixel's alpha its own value + 1).
+    const std::vector<uint8_t> grey = {10, 20, 30, 40, 50, 60};
+    std::vector<uint8_t> rgb, greyAlpha;
+    for (uint8_t v : grey) {
         rgb.insert(rgb.end(), {v, v, v});
+        greyAlpha.insert(greyAlpha.end(), {v, uint8_t(v + 1)});
+    }
     const struct {
         uint16_t orientation;
+        int32_t width;
         std::vector<uint8_t> shown;  // grey, top row first
-    } cases[] = {{1, {10, 20, 30, 40}}, {2, {20, 10, 40, 30}}, {3, {40, 30, 20, 10}}, {4, {30, 40, 10, 20}}};
+    } cases[] = {{1, 3, {10, 20, 30, 40, 50, 60}}, {2, 3, {30, 20, 10, 60, 50, 40}},
+                 {3, 3, {60, 50, 40, 30, 20, 10}}, {4, 3, {40, 50, 60, 10, 20, 30}},
+                 // Rows laid as columns: a scanner's or camera's sideways picture.
+                 {5, 2, {10, 40, 20, 50, 30, 60}}, {6, 2, {40, 10, 50, 20, 60, 30}},
+                 {7, 2, {60, 30, 50, 20, 40, 10}}, {8, 2, {30, 60, 20, 50, 10, 40}}};
     for (const auto& c : cases) {
-        std::vector<uint8_t> expected;
-        for (uint8_t v : c.shown)
+        std::vector<uint8_t> expected, expectedAlpha;
+        for (uint8_t v : c.shown) {
             expected.insert(expected.end(), {v, v, v});
+            expectedAlpha.push_back(uint8_t(v + 1));
+        }
         CDibImage image;
-        ASSERT_TRUE(Load(image, MakeTestTiff(2, 2, 1, 1, 0, grey, c.orientation), kPictureTiff));
+        ASSERT_TRUE(Load(image, MakeTestTiff(3, 2, 1, 1, 0, grey, c.orientation), kPictureTiff));
+        EXPECT_EQ(image.GetWidth(), c.width) << c.orientation;
         EXPECT_EQ(PictureRgb(image), expected) << "grey, orientation " << c.orientation;
-        ASSERT_TRUE(Load(image, MakeTestTiff(2, 2, 3, 2, 0, rgb, c.orientation), kPictureTiff));
+        ASSERT_TRUE(Load(image, MakeTestTiff(3, 2, 3, 2, 0, rgb, c.orientation), kPictureTiff));
         EXPECT_EQ(PictureRgb(image), expected) << "colour, orientation " << c.orientation;
+        CDibImage withAlpha;
+        withAlpha.KeepAlpha(true);
+        ASSERT_TRUE(Load(withAlpha, MakeTestTiff(3, 2, 2, 1, 2, greyAlpha, c.orientation), kPictureTiff));
+        EXPECT_EQ(withAlpha.TakeAlpha(), expectedAlpha) << "alpha, orientation " << c.orientation;
     }
 }
 

@@ -471,5 +471,42 @@ tiff_case("tiff-multipage.tif", 2)
 run(CONVERT, path("src-rgb.png"), "-compress", "JPEG", "-quality", "90", path("tiff-jpeg.tif"))
 tiff_case("tiff-jpeg.tif")
 
+# --- embedded colour profiles -----------------------------------------------
+# The references are the pictures turned into sRGB by Pillow's colour
+# management (perceptual, black point kept), as the loaders do.
+
+from PIL import ImageCms  # noqa: E402
+
+ICC = "/usr/share/color/icc/ghostscript"  # Ghostscript's profiles
+SRGB = ImageCms.createProfile("sRGB")
+
+
+def profile_bytes(name):
+    with open(os.path.join(ICC, name), "rb") as f:
+        return f.read()
+
+
+def to_srgb(im, icc):
+    return ImageCms.profileToProfile(im, ImageCms.ImageCmsProfile(io.BytesIO(icc)), SRGB,
+                                     renderingIntent=ImageCms.Intent.PERCEPTUAL, outputMode="RGB",
+                                     flags=ImageCms.FLAGS["BLACKPOINTCOMPENSATION"])
+
+
+# An Adobe RGB photo: the same samples mean more saturated colours.
+a98 = profile_bytes("a98.icc")
+source_rgb().save(path("png-adobe-rgb.png"), icc_profile=a98)
+case("png-adobe-rgb.png", to_srgb(source_rgb(), a98), tolerance=1)
+source_rgb().save(path("jpeg-adobe-rgb.jpg"), quality=95, icc_profile=a98)
+case("jpeg-adobe-rgb.jpg", to_srgb(Image.open(path("jpeg-adobe-rgb.jpg")).convert("RGB"), a98), tolerance=2)
+# A print shop's CMYK photo with its press profile, inks stored inverted
+# behind the Adobe marker as Photoshop writes them.
+cmyk = profile_bytes("default_cmyk.icc")
+run(CONVERT, path("src-rgb.png"), "-profile", os.path.join(ICC, "srgb.icc"), "-profile",
+    os.path.join(ICC, "default_cmyk.icc"), "-quality", "95", path("jpeg-cmyk-profile.jpg"))
+case("jpeg-cmyk-profile.jpg", to_srgb(Image.open(path("jpeg-cmyk-profile.jpg")), cmyk), tolerance=2)
+# An sRGB profile changes nothing.
+source_rgb().save(path("jpeg-srgb.jpg"), quality=95, icc_profile=profile_bytes("srgb.icc"))
+jpeg_case("jpeg-srgb.jpg")
+
 with open(path("manifest.txt"), "w") as f:
     f.write("\n".join(manifest) + "\n")

@@ -612,6 +612,42 @@ TEST(PrintPdfTool, APhotographsClearCornerStaysClearInPostScript)
     EXPECT_EQ(qAlpha(page.pixel(corner + QPoint(130, 60))), 255);
 }
 
+// A picture fitted to its frame covers the frame to its right and bottom
+// edges on paper, in a PDF and in PostScript: 144 x 96 pt is 600 x 400
+// pixels at 300 dpi, not a pixel-sized stripe short of it.
+TEST(PrintPdfTool, AFittedPictureReachesEveryEdgeOfItsFrame)
+{
+    TempDir dir;
+    if (Shell(dir, "command -v pdftoppm >/dev/null && command -v gs >/dev/null && command -v convert >/dev/null") != 0)
+        SKIP_FOR_MISSING_TOOL() << "pdftoppm (poppler-utils), gs (Ghostscript) and convert (ImageMagick) are needed";
+    ASSERT_EQ(Shell(dir, "convert -size 300x200 xc:black black.png && "
+                         "\"$T\" card new-picture label.lqx \"$PWD/black.png\" >/dev/null 2>&1 && "
+                         "\"$T\" print-pdf label.lqx label.pdf >/dev/null && pdftoppm -r 300 -gray -png -singlefile "
+                         "label.pdf pdf && \"$T\" print-ps label.lqx label.ps >/dev/null && "
+                         "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r300 -sOutputFile=ps.png label.ps"),
+              0);
+    for (const char* name : {"pdf.png", "ps.png"}) {
+        const QImage page = QImage(QString::fromStdString(dir.file(name))).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(page.isNull()) << name;
+        // The longest run of ink across and down the page: one picture.
+        int across = 0, down = 0;
+        std::vector<int> column(size_t(page.width()), 0);
+        for (int y = 0; y < page.height(); ++y) {
+            const uchar* row = page.constScanLine(y);
+            int run = 0;
+            for (int x = 0; x < page.width(); ++x) {
+                const bool ink = row[x] < 128;
+                run = ink ? run + 1 : 0;
+                column[size_t(x)] = ink ? column[size_t(x)] + 1 : 0;
+                across = std::max(across, run);
+                down = std::max(down, column[size_t(x)]);
+            }
+        }
+        EXPECT_NEAR(across, 600, 1) << name;
+        EXPECT_NEAR(down, 400, 1) << name;
+    }
+}
+
 // A metafile kept as a link to its file (an enhanced one and a Windows one)
 // prints as the shapes it draws, in a PDF and in PostScript: no picture of
 // it in pixels, which would show their steps on paper.
