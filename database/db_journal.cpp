@@ -199,7 +199,7 @@ int32_t DbJournal::Start()
         return kErrNone;
     if (file_ == kNoFile) {
         const PathRecord journalPath = PathFor(path_);
-        const int32_t err = FileCreate(&journalPath, kFileReadWrite, &file_);
+        const int32_t err = FileCreateNoLink(&journalPath, kFileReadWrite, &file_);
         if (err != kErrNone) {
             file_ = kNoFile;
             return err;

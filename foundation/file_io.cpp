@@ -33,7 +33,8 @@ int AccessFlags(int16_t mode)
     }
 }
 
-int32_t OpenFile(const PathRecord* record, int16_t mode, Disposition how, bool deleteOnClose, FileHandle* out)
+int32_t OpenFile(const PathRecord* record, int16_t mode, Disposition how, bool deleteOnClose, FileHandle* out,
+                 bool noLink = false)
 {
     *out = kNoFile;
     t_readRefused = false;
@@ -42,7 +43,7 @@ int32_t OpenFile(const PathRecord* record, int16_t mode, Disposition how, bool d
     int access = how == Disposition::CreateAlways && AccessFlags(mode) == O_RDONLY ? O_RDWR : AccessFlags(mode);
     // Non-blocking until the file is known to be a regular one, so that a
     // FIFO or device at the path cannot hang the open.
-    int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int flags = access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (noLink ? O_NOFOLLOW : 0);
 
     int fd;
     // Whether the open made the file.
@@ -176,6 +177,11 @@ int32_t WriteFully(FileHandle file, const uint8_t* buffer, uint32_t n, uint32_t*
 int32_t FileCreate(const PathRecord* record, int16_t mode, FileHandle* out)
 {
     return OpenFile(record, mode, Disposition::CreateAlways, false, out);
+}
+
+int32_t FileCreateNoLink(const PathRecord* record, int16_t mode, FileHandle* out)
+{
+    return OpenFile(record, mode, Disposition::CreateAlways, false, out, true);
 }
 
 int32_t FileOpen(const PathRecord* record, int16_t mode, FileHandle* out)

@@ -33,6 +33,10 @@ enum : int16_t {
 // Create-always empties the file only once it holds the lock, so a file
 // another open holds keeps its contents.
 int32_t FileCreate(const PathRecord* record, int16_t mode, FileHandle* out);
+// The same for a file of the program's own naming beside one of the user's
+// (a database's journal): a link at its name is refused, never followed,
+// so that nobody can point the program's writes at another file.
+int32_t FileCreateNoLink(const PathRecord* record, int16_t mode, FileHandle* out);
 // FileOpen and FileOpenAlways take a file whose name differs only in case
 // when the exact name is missing (documents made on Windows name their
 // pictures in any case).

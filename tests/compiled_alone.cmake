@@ -18,6 +18,7 @@ set(TESSALINE_TESTS_COMPILED_ALONE
   frames/quick_card_frames_test.cpp
   frames/story_store_test.cpp
   graphics/picture_decoder_test.cpp
+  graphics/quick_card_draw_test.cpp
   graphics/rect_ops_test.cpp
   graphics/turned_border_test.cpp
   journeys/postscript_print_journey_test.cpp

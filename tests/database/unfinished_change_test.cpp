@@ -424,6 +424,26 @@ TEST_F(UnfinishedChange, AJournalThatCannotBeReadWholeIsNeverTakenForNone)
 // over it) gets back its bytes from before the change, not the first
 // write's; a write that starts inside a kept stretch and runs on past it
 // (a record's flag word, then the whole record) keeps the rest as well.
+// A link planted where the journal is made, once the database is open: the
+// change is refused rather than emptying and writing the file it names.
+TEST_F(UnfinishedChange, ALinkPlantedAtTheJournalsNameIsNeverWrittenThrough)
+{
+    const std::string victim = dir.file("victim.txt");
+    WriteFileBytes(victim, "kept as it was");
+    std::filesystem::create_symlink(victim, PathRecordToPosix(DbJournal::PathFor(path)));
+    FileHandle handle = kNoFile;
+    ASSERT_EQ(FileOpen(&path, kFileReadWrite, &handle), 0);
+    const uint32_t size = uint32_t(withRecord.size());
+    {
+        DbJournal journal;
+        journal.Begin(handle, path, size, false);
+        EXPECT_NE(journal.BeforeWrite(kDbDataStart, 4), 0);
+    }
+    FileClose(handle);
+    EXPECT_EQ(ReadFileBytes(victim), "kept as it was");
+    EXPECT_EQ(ReadFileBytes(file), withRecord);
+}
+
 TEST_F(UnfinishedChange, AStretchKeptTwiceGoesBackToItsOldestBytes)
 {
     WriteFileBytes(file, committed);
