@@ -54,6 +54,7 @@ CLabelsDoc::CLabelsDoc()
     tools_[kToolObject] = std::make_unique<SelectionTool>(this);
     MakeDrawingTools();
     swap_ = std::make_unique<CTFileMng>();
+    swap_->SetMoveHandler([this](const std::string& left, const std::string& now) { SayWorkingCopyMoved(left, now); });
     manager_ = std::make_unique<CurrPageMng>(this);
     pages_ = std::make_unique<PageTable2>(this);
     shared_ = std::make_unique<SharedFrameList>();

@@ -715,6 +715,10 @@ private:
     // the card opens read-only, saying why; false, after a message naming
     // the full disks, when there is no room there either.
     bool MakeSwapRoom(uint32_t bytes);
+    // Says, without stopping the typing, that the disk of the working copy
+    // turned read-only: the folder it left, and the temporary folder it
+    // went on in (empty when it could not move).
+    void SayWorkingCopyMoved(const std::string& left, const std::string& now);
     bool InstallReplacement(const PathRecord& written, const PathRecord& target, bool sameFile);
     // Reopens the page noted before a save and marks every frame for a
     // full redraw.

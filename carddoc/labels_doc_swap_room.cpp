@@ -1,6 +1,7 @@
 // Room for an opened card's working copy, which is made beside the card.
 // A card on a full disk can still be read and printed, as a database on
-// one can: its working copy then goes to the temporary folder.
+// one can: its working copy then goes to the temporary folder. So does the
+// working copy of a card whose disk turns read-only while it is open.
 #include <string>
 
 #include "carddoc/labels_doc.h"
@@ -41,4 +42,17 @@ bool CLabelsDoc::MakeSwapRoom(uint32_t bytes)
                                           tempFolder + "\" are full. Cannot open the card.";
     AlertStop(text.c_str(), 0);
     return false;
+}
+
+void CLabelsDoc::SayWorkingCopyMoved(const std::string& left, const std::string& now)
+{
+    char name[kPathTextSize] = {};
+    PathRecordGetFileName(&path_, name, int32_t(sizeof name));
+    const std::string card = HasPath() ? std::string("\"") + name + "\"" : "the working copy of \"" + Title() + "\"";
+    std::string text = "The disk of " + card + " turned read-only: nothing more can be written in \"" + left + "\". ";
+    text += now.empty() ? "What you type is kept in memory, but some of it can't be undone. "
+                        : "What you type is kept: the card's working copy goes on in the temporary folder \"" + now +
+                              "\". ";
+    text += "To keep the changes, save the card with File > Save As in a folder on another disk.";
+    AlertNoteAside(text.c_str());
 }

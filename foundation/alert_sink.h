@@ -38,6 +38,13 @@ public:
     // text and caption are Windows-1252 bytes; returns kIdOk or kIdCancel,
     // or for a Yes/No box kIdYes or kIdNo.
     virtual int32_t MessageBox(const std::string& text, const std::string& caption, uint32_t style) = 0;
+    // A box with OK only that does not wait for it and leaves the keyboard
+    // where it was, so that keys typed while it shows reach what they were
+    // typed into. A sink without such boxes shows it as any other.
+    virtual void Notice(const std::string& text, const std::string& caption, uint32_t style)
+    {
+        MessageBox(text, caption, style);
+    }
     virtual void Beep(uint32_t kind) = 0;
 };
 

@@ -73,6 +73,10 @@ int16_t AlertShowString(int16_t kind, int32_t base, int32_t index, int32_t code)
 }
 
 int16_t AlertNote(const char* text, int32_t code) { return AlertShowText(kAlertKindNote, text, code); }
+void AlertNoteAside(const char* text)
+{
+    CurrentAlertSink()->Notice(text ? text : "", kAppMessageCaption, StyleOfKind(kAlertKindNote));
+}
 int16_t AlertConfirm(const char* text, int32_t code) { return AlertShowText(kAlertKindConfirm, text, code); }
 int16_t AlertStop(const char* text, int32_t code) { return AlertShowText(kAlertKindStop, text, code); }
 int16_t AlertConfirmDestructive(const char* text, int32_t code)

@@ -18,6 +18,9 @@ int16_t AlertShowText(int16_t kind, const char* text, int32_t code);
 int16_t AlertShowString(int16_t kind, int32_t base, int32_t index, int32_t code);
 
 int16_t AlertNote(const char* text, int32_t code);
+// An information box that does not wait: said in the middle of typing, it
+// takes none of the keys that follow.
+void AlertNoteAside(const char* text);
 int16_t AlertConfirm(const char* text, int32_t code);
 // A question whose OK destroys something (another program's file): Cancel
 // is its default button.

@@ -75,7 +75,9 @@ int32_t CStoreMng::SwapOut()
     }
     SetHeaderSize(h, now);
     SetHeaderPosition(h, position);
-    const int32_t result = WriteData(swap_->GetFileHandle(), position);
+    int32_t result = WriteData(swap_->GetFileHandle(), position);
+    if (result != 0 && swap_->MoveOffReadOnlyDisk(result))
+        result = WriteData(swap_->GetFileHandle(), position);
     if (result == 0) {
         SetHeaderBits(h, kRecChanged, false);
     } else {

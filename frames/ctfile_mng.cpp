@@ -97,9 +97,38 @@ int32_t CTFileMng::WriteAt(uint32_t position, uint32_t n, const void* buffer)
         return 1;
     pictures_.Forget(position, n);
     int32_t err = FileSeek(file_, kSeekStart, int32_t(position));
-    if (err != kErrNone)
-        return err;
-    return FileWrite(file_, buffer, n);
+    if (err == kErrNone)
+        err = FileWrite(file_, buffer, n);
+    if (err != kErrNone && MoveOffReadOnlyDisk(err) && FileSeek(file_, kSeekStart, int32_t(position)) == kErrNone)
+        err = FileWrite(file_, buffer, n);
+    return err;
+}
+
+bool CTFileMng::MoveOffReadOnlyDisk(int32_t err)
+{
+    if (err != kErrWriteProtect || !IsOpen() || moveTried_)
+        return false;
+    moveTried_ = true;
+    PathRecord folder = path_;
+    folder.name[0] = 0;
+    folder.extension[0] = 0;
+    const std::string left = PathRecordToPosix(folder);
+    std::string now;
+    PathRecord temp{};
+    PathRecord made{};
+    FileHandle file = kNoFile;
+    if (GetSystemTempFolder(&temp) == kErrNone && MakeSwapFile(temp, &made, &file) == kErrNone &&
+        FileCopyData(file_, 0xFFFFFFFF, file, 64) == kErrNone) {
+        FileClose(file_);
+        file_ = file;
+        path_ = made;
+        now = PathRecordToPosix(temp);
+    } else if (file != kNoFile) {
+        FileClose(file);
+    }
+    if (moveHandler_)
+        moveHandler_(left, now);
+    return !now.empty();
 }
 
 int32_t CTFileMng::Seek(uint32_t position)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/file_io.h"
@@ -71,6 +72,17 @@ public:
     // the bytes lie beyond the file, memory runs out or the read fails.
     int32_t LoadHandle(Handle* out, uint32_t size, uint32_t position);
 
+    // A disk that turns read-only under the document (a file system
+    // remounted read-only after an error) takes no more writes, but its
+    // file can still be read. After a write refused with err: when err says
+    // the disk is read-only, the file moves with all it holds, at the same
+    // positions, to the system's temporary folder; true then, and the write
+    // can go again. The first time, the handler is told the folder the file
+    // left and the one it went to (empty when it could not move).
+    bool MoveOffReadOnlyDisk(int32_t err);
+    using MoveHandler = std::function<void(const std::string& left, const std::string& now)>;
+    void SetMoveHandler(MoveHandler handler) { moveHandler_ = std::move(handler); }
+
     // Pictures of frames swapped out, kept decoded (see kept_pictures.h).
     KeptPictures& Pictures() { return pictures_; }
     // The free list, for inspection.
@@ -91,6 +103,9 @@ private:
     PathRecord path_{};
     FileHandle file_ = kNoFile;
     uint8_t reportDiskFull_ = 1;
+    // The move off a read-only disk is tried, and said, once.
+    bool moveTried_ = false;
+    MoveHandler moveHandler_;
     // The end of what has been handed out: stretches given at the end of
     // the file are reserved here before they are written.
     uint32_t endMark_ = 0;

@@ -74,4 +74,16 @@ int32_t QtAlertSink::MessageBox(const std::string& text, const std::string& capt
     return Answer(*box, style);
 }
 
+void QtAlertSink::Notice(const std::string& text, const std::string& caption, uint32_t style)
+{
+    if (StopRequested())
+        return;
+    QWidget* parent = owner_ ? owner_.data() : QApplication::activeWindow();
+    QMessageBox* box = MakeBox(text, caption, style, parent).release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
 void QtAlertSink::Beep(uint32_t) { QApplication::beep(); }

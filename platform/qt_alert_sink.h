@@ -16,6 +16,8 @@ public:
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
     int32_t MessageBox(const std::string& text, const std::string& caption, uint32_t style) override;
+    // Shown over the owner, neither modal nor active; it goes when closed.
+    void Notice(const std::string& text, const std::string& caption, uint32_t style) override;
     void Beep(uint32_t kind) override;
 
     // The box for a style, not yet shown: the icon of the style's icon bits

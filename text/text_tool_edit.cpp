@@ -233,7 +233,7 @@ bool TextTool::SaveUndo(int16_t action)
             BindEditor();
         }
         if (undoWarningArmed_) {
-            AlertNote(LookupString(kStringCantUndo), 0);
+            AlertNoteAside(LookupString(kStringCantUndo));
             undoWarningArmed_ = 0;
         }
         return false;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "frames/ctfile_mng.h"
 #include "frames_fixture.h"
 #include "support/alert_capture.h"
+#include "support/refusing_disk.h"
 
 namespace {
 
@@ -22,6 +26,15 @@ FreeList Free(const CTFileMng& m)
         out.emplace_back(p, n);
     }
     return out;
+}
+
+// The files this process holds open.
+int OpenFiles()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
 }
 
 double g_freeBytes = 1e12;
@@ -191,6 +204,64 @@ TEST_F(SwapFile, APictureKeptComesBackOnlyWhileItsStretchIsUntouched)
     keep(64);
     EXPECT_EQ(swap_.Flush(1), 0);
     EXPECT_FALSE(swap_.Pictures().Take(64, 0xFFFFFF, &image, &mask, &hash));
+}
+
+// A disk turned read-only under the file: the file goes on in the
+// temporary folder with all it held, at the same places, and says so once.
+// A refusal of another kind is no reason to move.
+TEST_F(SwapFile, ADiskTurnedReadOnlySendsTheFileOnInTheTemporaryFolder)
+{
+    std::vector<std::pair<std::string, std::string>> told;
+    swap_.SetMoveHandler([&](const std::string& left, const std::string& now) { told.emplace_back(left, now); });
+    const uint8_t first[4] = {1, 2, 3, 4};
+    const uint8_t second[3] = {7, 8, 9};
+    ASSERT_EQ(swap_.WriteAt(10, 4, first), 0);
+    {
+        RefusingDisk disk(RefusingDisk::Refusal::NoPermission, 1, dir_.path());
+        EXPECT_NE(swap_.WriteAt(20, 3, second), 0);
+    }
+    EXPECT_TRUE(told.empty());
+    const std::string temp = QDir::tempPath().toStdString();
+    const int open = OpenFiles();
+    {
+        RefusingDisk disk(RefusingDisk::Refusal::ReadOnly, 1, dir_.path());
+        EXPECT_EQ(swap_.WriteAt(20, 3, second), 0);
+        EXPECT_EQ(disk.refused(), 1);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first.rfind(dir_.path(), 0), 0u) << told[0].first;
+    EXPECT_EQ(told[0].second.rfind(temp, 0), 0u) << told[0].second;
+    EXPECT_EQ(PathRecordToPosix(swap_.SwapPath()).rfind(temp, 0), 0u);
+    EXPECT_EQ(OpenFiles(), open) << "the file on the read-only disk is still held";
+    uint8_t out[23] = {};
+    ASSERT_EQ(swap_.ReadAt(0, 23, out), 0);
+    EXPECT_EQ(std::memcmp(out + 10, first, 4), 0);
+    EXPECT_EQ(std::memcmp(out + 20, second, 3), 0);
+    EXPECT_EQ(swap_.GetFileSize(), 23u);
+    // The move is tried once.
+    {
+        RefusingDisk disk(RefusingDisk::Refusal::ReadOnly, 1, temp);
+        EXPECT_EQ(swap_.WriteAt(0, 4, first), disk.code());
+    }
+    EXPECT_EQ(told.size(), 1u);
+}
+
+// With the temporary folder read-only too, the file stays where it was,
+// holds nothing more open, and the handler is told it could not move.
+TEST_F(SwapFile, AFileThatCannotMoveStaysWhereItWas)
+{
+    std::vector<std::string> told;
+    swap_.SetMoveHandler([&](const std::string&, const std::string& now) { told.push_back(now); });
+    const uint8_t bytes[4] = {1, 2, 3, 4};
+    ASSERT_EQ(swap_.WriteAt(0, 4, bytes), 0);
+    const int open = OpenFiles();
+    {
+        RefusingDisk disk(RefusingDisk::Refusal::ReadOnly, 1);
+        EXPECT_EQ(swap_.WriteAt(0, 4, bytes), disk.code());
+    }
+    EXPECT_EQ(told, std::vector<std::string>{""});
+    EXPECT_EQ(OpenFiles(), open);
+    EXPECT_EQ(PathRecordToPosix(swap_.SwapPath()).rfind(dir_.path(), 0), 0u);
 }
 
 TEST(SwapFileCreation, AFolderThatCannotHoldItFallsBackSilently)

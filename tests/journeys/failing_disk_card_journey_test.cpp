@@ -7,9 +7,12 @@
 
 #include "carddoc/labels_doc.h"
 #include "journey_fixture.h"
+#include "records/command_ids.h"
 #include "support/refusing_disk.h"
 
 namespace {
+
+constexpr uint32_t kTextToolButton = 33285;
 
 class FailingDiskCardJourney : public JourneyTest {};
 
@@ -42,6 +45,51 @@ TEST_F(FailingDiskCardJourney, SavedElsewhereFromADiskThatStoppedWritingTheCardK
     const size_t first = dump.find(line);
     ASSERT_NE(first, std::string::npos) << dump;
     EXPECT_NE(dump.find(line, first + 1), std::string::npos) << "the copy's text was lost\n" << dump;
+}
+
+// The same disk turning read-only while a person types into a text frame:
+// every key lands, undo still takes the typing back, one note says what
+// happened and where, and Save As elsewhere keeps all that was typed.
+TEST_F(FailingDiskCardJourney, TypingOnADiskThatTurnedReadOnlyKeepsEveryKeyAndSaysSoOnce)
+{
+    const std::string folder = TempFile("disk");
+    const std::string path = folder + "/Card.lqx";
+    const std::string elsewhere = TempFile("Elsewhere.lqx");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(CopySample("Business Card.lqx")), QString::fromStdString(path)));
+    ASSERT_NE(OpenThroughMenu(path), nullptr) << alerts.lastText();
+    MaximizeCardWindow();
+    ASSERT_TRUE(Trigger(kTextToolButton));
+    // The end of the company line (178 x 24 at 62, 16), whose right half
+    // holds no text yet.
+    const QRect rightHalf = CardRect(162, 16, 78, 24);
+    Click(CardPoint(232, 28));
+    const int before = Ink(ViewPixels(), rightHalf);
+    alerts.clear();
+    {
+        RefusingDisk disk(RefusingDisk::Refusal::ReadOnly, 1, folder);
+        Type(" Brothers and Sons");
+        Type(" Ltd");
+        EXPECT_GT(disk.refused(), 0) << "nothing went to the disk";
+        ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+        const std::string said = alerts.lastText();
+        for (const char* words : {"\"Card.lqx\"", folder.c_str(), "read-only", "Save As"})
+            EXPECT_NE(said.find(words), std::string::npos) << words << " is not in: " << said;
+        const int typed = Ink(ViewPixels(), rightHalf);
+        EXPECT_GT(typed, before + 60) << "the typed words are not on the screen";
+        ASSERT_TRUE(Enabled(kCmdEditUndo));
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_LT(Ink(ViewPixels(), rightHalf), before + 20) << "the typing was not undone";
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Ink(ViewPixels(), rightHalf), typed) << "the typing did not come back";
+        OnNextDialog(ChooseFile(elsewhere));
+        ASSERT_TRUE(Trigger("File > Save As..."));
+        EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+    }
+    EXPECT_FALSE(CardDocument()->IsModified());
+    ASSERT_TRUE(Trigger("File > Close"));
+    const std::string dump = Tool("card dump '" + elsewhere + "'");
+    EXPECT_NE(dump.find("Brothers and Sons Ltd"), std::string::npos) << dump;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <tuple>
@@ -71,6 +72,29 @@ TEST(QtAlertSink, ClosingAConfirmationCountsAsCancel)
     EXPECT_EQ(RunBox(ask, [](QMessageBox* b) { b->button(QMessageBox::Yes)->click(); }), kIdYes);
     EXPECT_EQ(RunBox(ask, [](QMessageBox* b) { b->button(QMessageBox::No)->click(); }), kIdNo);
     EXPECT_EQ(RunBox(ask, [](QMessageBox* b) { b->close(); }), kIdNo);
+}
+
+// A note said in the middle of typing returns at once, with its box up,
+// neither modal nor asking to be made active: on a window system that
+// honours that (X11), the keys that follow stay with what they were typed
+// into. Closed, the box goes.
+TEST(QtAlertSink, ANoteAsideNeitherWaitsNorTakesTheKeyboard)
+{
+    QWidget window;
+    window.show();
+    QtAlertSink sink;
+    sink.SetOwner(&window);
+    sink.Notice("The disk turned read-only.", "caption", kMbIconInformation);
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), "The disk turned read-only.");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+    QPointer<QMessageBox> alive(box);
+    box->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
 }
 
 }  // namespace

@@ -18,7 +18,14 @@ RefusingDisk::~RefusingDisk()
         SetFileWatcher(previous_);
 }
 
-int32_t RefusingDisk::code() const { return how_ == Refusal::NoSpace ? kErrDiskFull : kErrAccessDenied; }
+int32_t RefusingDisk::code() const
+{
+    switch (how_) {
+    case Refusal::NoSpace: return kErrDiskFull;
+    case Refusal::ReadOnly: return kErrWriteProtect;
+    default: return kErrAccessDenied;
+    }
+}
 
 bool RefusingDisk::Watched(const std::string& path) const
 {
@@ -57,7 +64,7 @@ int32_t RefusingDisk::Writing(FileHandle file, uint64_t offset, const void*, uin
 {
     if (!WatchedFile(file) || !Refusing())
         return kFileStepGo;
-    if (how_ == Refusal::NoPermission)
+    if (how_ != Refusal::NoSpace)
         return Refuse();
     struct stat st;
     const uint64_t size = ::fstat(file, &st) == 0 ? uint64_t(st.st_size) : 0;
@@ -79,14 +86,14 @@ int32_t RefusingDisk::Resizing(FileHandle file, uint64_t size)
 
 int32_t RefusingDisk::Syncing(FileHandle file)
 {
-    if (WatchedFile(file) && Refusing() && how_ == Refusal::NoPermission)
+    if (WatchedFile(file) && Refusing() && how_ != Refusal::NoSpace)
         return Refuse();
     return kFileStepSkip;
 }
 
 int32_t RefusingDisk::Renaming(const std::string& from, const std::string& to)
 {
-    if ((Watched(from) || Watched(to)) && Refusing() && how_ == Refusal::NoPermission)
+    if ((Watched(from) || Watched(to)) && Refusing() && how_ != Refusal::NoSpace)
         return Refuse();
     return kFileStepGo;
 }

@@ -5,8 +5,8 @@
 // Out of room, only what needs more room fails: a write past a file's end
 // (the part over bytes the file holds still lands) and growing a file.
 // Overwriting, cutting a file short, flushes, renames and deletes still
-// work. Without the right to write, every write, size change, flush and
-// rename fails. Deletes always work.
+// work. Without the right to write, or on a disk turned read-only, every
+// write, size change, flush and rename fails. Deletes always work.
 //
 // Changes can be limited to the files of one folder (a full disk beside
 // others that are not), and the changes asked for there are counted even
@@ -22,7 +22,7 @@
 
 class RefusingDisk : public FileWatcher {
 public:
-    enum class Refusal { NoSpace, NoPermission };
+    enum class Refusal { NoSpace, NoPermission, ReadOnly };
 
     // refuseFrom: the step (1-based) the refusals start at; 0 never.
     // folder: when not empty, only the files under it are refused and
