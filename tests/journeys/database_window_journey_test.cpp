@@ -261,7 +261,8 @@ TEST_F(DatabaseWindowJourney, AnIndexThatIsNotTheDatabasesOwnIsBuiltAnewAtTheOpe
 // records (another database's, with the mark rewritten to name it): the
 // list says so only once it has painted, never from inside a paint, where
 // a box's own event loop kills the program; then the index is built anew
-// and the list shows the database's own records in order.
+// and the list shows the database's own records in order. What reading
+// through the foreign index raised is not said: the records were sound.
 TEST_F(DatabaseWindowJourney, AnIndexThatPointsBetweenTheRecordsIsBuiltAnewWithoutABoxInsideAPaint)
 {
     const auto make = [this](const std::string& name, int sortField) {
@@ -314,12 +315,14 @@ TEST_F(DatabaseWindowJourney, AnIndexThatPointsBetweenTheRecordsIsBuiltAnewWitho
         void Beep(uint32_t kind) override { next->Beep(kind); }
     } watch;
     qApp->installEventFilter(&watch);
+    alerts.clear();
     OnNextDialog(ChooseFile(ours));
     Trigger("File > Open > Database...");
     ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
     Settle();
     qApp->removeEventFilter(&watch);
     EXPECT_TRUE(watch.saidInPaint.empty()) << watch.saidInPaint.front();
+    ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.boxes().front().text;
     EXPECT_NE(alerts.lastText().find("Ours.dqx: its index did not belong to its records"), std::string::npos)
         << alerts.lastText();
     EXPECT_EQ(ShownRows(), HeldRows());
