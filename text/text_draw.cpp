@@ -16,6 +16,7 @@
 #include "frames/style_sheet.h"
 #include "graphics/font_spec.h"
 #include "graphics/frame_border.h"
+#include "graphics/ink_tally.h"
 #include "platform/dc.h"
 #include "text/alignment.h"
 #include "text/char_measure.h"
@@ -178,6 +179,7 @@ public:
     {
         if (text_.empty())
             return;
+        InkTally::Glyphs(dc_, y_, text_, x_.data());
         dc_->placedTextOut(y_, text_, x_.data());
         text_.clear();
         x_.clear();
@@ -313,6 +315,7 @@ void DrawTextLine(TextContext* ctx, Dc* dc, const TextLineRecord& line)
     pending.Flush();
     if (line.hyphen) {
         const IntPoint at = ctx->ToView(IntPoint{x, line.Baseline()});
+        InkTally::Glyphs(dc, at.y, "-", &at.x);
         dc->textOut(at.x, at.y, "-");
     }
 }
