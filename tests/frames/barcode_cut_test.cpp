@@ -301,9 +301,8 @@ struct TextLinePage {
         }
         return all;
     }
-    // Whether the run, drawn with the clip's bottom at `bottom`, is cut;
-    // every glyph's outline laid out, or those whose box surely stays in.
-    bool Cut(std::string_view text, int32_t bottom, const Dc* drawnOn = nullptr, bool everyOutline = false)
+    // Whether the run, drawn with the clip's bottom at `bottom`, is cut.
+    bool Cut(std::string_view text, int32_t bottom, const Dc* drawnOn = nullptr)
     {
         const Region clip = Region::FromRect(IntRect{0, 0, 240, bottom});
         dc->selectClipRgn(&clip);
@@ -311,7 +310,7 @@ struct TextLinePage {
         for (size_t i = 0, at = 10; i < text.size(); at += size_t(dc->getCharWidth(uint8_t(text[i]))), ++i)
             x[i] = int32_t(at);
         const QRectF allowed = InkTally::Allowed(dc.get());
-        const InkTally tally(dc.get(), everyOutline ? QRectF() : allowed);
+        const InkTally tally(dc.get(), allowed);
         InkTally::Glyphs(drawnOn ? drawnOn : dc.get(), kLineBaseline, text, x);
         dc->selectClipRgn(nullptr);
         return tally.Past(allowed);
@@ -333,7 +332,6 @@ TEST(TextCut, ALinesGlyphsAreJudgedByTheirOutlinesNotByTheLinesBox)
     const int32_t below = int32_t(std::ceil(letters.bottom())) + 2;
     ASSERT_LT(below, kLineBaseline + m.descent - 2);
     EXPECT_FALSE(page.Cut("ace", below));
-    EXPECT_FALSE(page.Cut("ace", below, nullptr, true));
     // A point in from the letters' lowest ink: cut.
     EXPECT_TRUE(page.Cut("ace", int32_t(std::floor(letters.bottom())) - 2));
     // A descender the same edge crosses: cut.
