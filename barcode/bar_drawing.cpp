@@ -8,7 +8,7 @@
 
 #include <QPainterPath>
 
-#include "graphics/ink_tally.h"
+#include "barcode/barcode_ink.h"
 #include "barcode/barcode_scale.h"
 #include "graphics/pen_state.h"
 #include "graphics/rotation.h"
@@ -109,7 +109,7 @@ void DrawExactBar(Dc* dc, double x, double y, double width, double height, doubl
     PointF corners[4] = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}};
     if (angle != 0.0)
         RotatePointExact(corners, 4, centre[0], centre[1], angle);
-    InkTally::Bar(corners, 4);
+    BarcodeInk::Bar(corners, 4);
     dc->paintRgn(ShownBarPart(dc, corners, 4));
 }
 
@@ -172,7 +172,7 @@ void DrawCutLine(Dc* dc, const LineBox& box, IntPoint from, IntPoint to)
 void DrawBarcodePolyline(Dc* dc, const IntPoint* points, int count)
 {
     if (count > 0)
-        InkTally::Line(points, size_t(count));
+        BarcodeInk::Line(points, size_t(count));
     const LineBox box(dc);
     bool within = true;
     for (int i = 0; i < count; ++i)
@@ -204,7 +204,7 @@ void DrawBar(Dc* dc, double left, double top, double width, double height, doubl
     IntPoint p[5] = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
     RotateBarcodePoints(p, 5, centre, angle);
     if (w >= 2) {
-        InkTally::Bar(p, 5);
+        BarcodeInk::Bar(p, 5);
         dc->paintRgn(BarRegion(dc, p, 5));
         return;
     }
@@ -230,7 +230,7 @@ void CaptionRun::Add(double x, double y, uint8_t ch)
 
 void CaptionRun::Draw()
 {
-    InkTally::Glyphs(text_, at_.data());
+    BarcodeInk::Glyphs(text_, at_.data());
     dc_->placedTextOut(text_, at_.data());
     text_.clear();
     at_.clear();

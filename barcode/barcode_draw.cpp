@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "graphics/ink_tally.h"
+#include "barcode/barcode_ink.h"
 #include "barcode/barcode_record_format.h"
 #include "barcode/barcode_scale.h"
 #include "barcode/caption_font.h"
@@ -68,8 +68,8 @@ bool DrawBarcode(Dc* dc, const BarcodeRecord* rec, int16_t num, int16_t den, boo
     bool ok = false;
     bool past = false;
     if (cut) {
-        const QRectF allowed = InkTally::Allowed(dc);
-        const InkTally tally(dc, allowed);
+        const QRectF allowed = BarcodeInk::Allowed(dc);
+        const BarcodeInk tally(dc, allowed);
         ok = DrawNow(dc, rec, num, den);
         past = ok && tally.Past(allowed);
         *cut = past;

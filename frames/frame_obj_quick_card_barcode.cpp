@@ -11,7 +11,6 @@
 #include "frames/frame_view_services.h"
 #include "frames/print_losses.h"
 #include "graphics/font_state.h"
-#include "graphics/ink_tally.h"
 #include "graphics/rect_ops.h"
 #include "platform/dc.h"
 
@@ -54,7 +53,8 @@ void FrameObjQuickCardBarcode::DrawContent(Dc* dc)
 {
     SetSymbology(1);
     PutI32LE(ShownWord(), block_.barcodeOption);
-    DrawLines(dc);
+    DrawTextContent(dc);
+    MarkLinesPastTheCard(dc);
     if (!block_.barcodeOption)
         return;
     FetchData();
@@ -65,33 +65,20 @@ void FrameObjQuickCardBarcode::DrawContent(Dc* dc)
         NotePostalBarcodeLeftOut(RecordZipCode());
 }
 
-void FrameObjQuickCardBarcode::DrawLines(Dc* dc)
+void FrameObjQuickCardBarcode::MarkLinesPastTheCard(Dc* dc)
 {
-    if (ghost_) {
-        DrawTextContent(dc);
+    if (ghost_)
         return;
-    }
     const FrameGeometry& v = viewGeometry_;
     const IntRect lines{v.x, v.y, v.x + v.width, v.y + v.height};
     IntRect shown;
     if (IsOutputShift()) {
-        // The frame's box holds its lines with their leading and descent:
-        // only when the label's edge cuts that box are the glyphs printed
-        // judged, by their outlines.
         IntRect label;
         dc->getClipBox(&label);
-        if (!CardEdgeCuts(lines, label, &shown)) {
-            DrawTextContent(dc);
-            return;
-        }
-        const QRectF allowed = InkTally::Allowed(dc);
-        const InkTally tally(dc, allowed);
-        DrawTextContent(dc);
-        if (tally.Past(allowed))
+        if (CardEdgeCuts(lines, label, &shown))
             NoteQuickCardCutOff();
         return;
     }
-    DrawTextContent(dc);
     FrameView* view = View();
     if (!view || !view->IsScreenTarget() || !document_)
         return;

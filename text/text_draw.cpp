@@ -16,7 +16,6 @@
 #include "frames/style_sheet.h"
 #include "graphics/font_spec.h"
 #include "graphics/frame_border.h"
-#include "graphics/ink_tally.h"
 #include "platform/dc.h"
 #include "text/alignment.h"
 #include "text/char_measure.h"
@@ -179,7 +178,6 @@ public:
     {
         if (text_.empty())
             return;
-        InkTally::Glyphs(dc_, y_, text_, x_.data());
         dc_->placedTextOut(y_, text_, x_.data());
         text_.clear();
         x_.clear();
@@ -315,7 +313,6 @@ void DrawTextLine(TextContext* ctx, Dc* dc, const TextLineRecord& line)
     pending.Flush();
     if (line.hyphen) {
         const IntPoint at = ctx->ToView(IntPoint{x, line.Baseline()});
-        InkTally::Glyphs(dc, at.y, "-", &at.x);
         dc->textOut(at.x, at.y, "-");
     }
 }

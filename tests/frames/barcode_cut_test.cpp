@@ -2,8 +2,7 @@
 // and the glyphs of its caption), with a device unit of slack, upright or
 // turned, wherever on the page it stands; the blank of its caption's cell
 // below the digits is not ink. The answer comes with the drawing, also
-// when a print job gives a drawing again. Text is judged the same way, by
-// its glyphs.
+// when a print job gives a drawing again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,16 +10,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include <QImage>
-#include <QPainterPath>
 #include <QPrinter>
 
 #include "barcode/barcode_draw.h"
+#include "barcode/barcode_ink.h"
 #include "barcode/barcode_measure.h"
 #include "barcode/barcode_test_util.h"
-#include "graphics/ink_tally.h"
 #include "platform/dc.h"
 #include "pdf/pdf_print_job.h"
 #include "support/shell.h"
@@ -65,7 +62,7 @@ IntRect InkOf(const BarcodeRecord& rec, bool page = false, int16_t den = 1)
     Surface on(page);
     QRectF ink;
     {
-        const InkTally tally(on.dc.get(), QRectF());
+        const BarcodeInk tally(on.dc.get(), QRectF());
         DrawBarcode(on.dc.get(), &rec, kNum, den);
         ink = tally.Ink();
     }
@@ -252,7 +249,7 @@ TEST(BarcodeCut, AnAnswerFoundForOneLabelIsNotGivenForAnother)
 // drawing was given again from a kept one.
 QRectF TalliedInk(Dc* dc, const BarcodeRecord& rec)
 {
-    const InkTally tally(dc, QRectF());
+    const BarcodeInk tally(dc, QRectF());
     EXPECT_TRUE(DrawBarcode(dc, &rec, kNum, 1));
     return tally.Ink();
 }
@@ -273,75 +270,6 @@ TEST(BarcodeCut, ABarcodeRepeatedOnEveryCardIsGivenAgainAndAnotherIsDrawn)
     next.originX = next.centreX = rec.originX;
     next.originY = next.centreY = rec.originY;
     EXPECT_FALSE(TalliedInk(on.dc.get(), next).isNull());
-}
-
-}  // namespace
-
-namespace {
-
-constexpr int32_t kLineBaseline = 60;
-
-struct TextLinePage {
-    TextLinePage() : image(240, 120, QImage::Format_RGB32), dc(Dc::ForImage(&image))
-    {
-        LogFont font;
-        std::strncpy(font.faceName, "Liberation Sans", sizeof font.faceName - 1);
-        font.height = -40;
-        dc->selectFont(font);
-        dc->setTextAlign(TA_BASELINE);
-    }
-    // The glyphs' outlines of the run laid out from x = 10.
-    QRectF Outline(std::string_view text) const
-    {
-        QRectF all;
-        int32_t x = 10;
-        for (char ch : text) {
-            all = all.united(dc->textPath(x, kLineBaseline, std::string_view(&ch, 1)).boundingRect());
-            x += dc->getCharWidth(uint8_t(ch));
-        }
-        return all;
-    }
-    // Whether the run, drawn with the clip's bottom at `bottom`, is cut.
-    bool Cut(std::string_view text, int32_t bottom, const Dc* drawnOn = nullptr)
-    {
-        const Region clip = Region::FromRect(IntRect{0, 0, 240, bottom});
-        dc->selectClipRgn(&clip);
-        int32_t x[8] = {};
-        for (size_t i = 0, at = 10; i < text.size(); at += size_t(dc->getCharWidth(uint8_t(text[i]))), ++i)
-            x[i] = int32_t(at);
-        const QRectF allowed = InkTally::Allowed(dc.get());
-        const InkTally tally(dc.get(), allowed);
-        InkTally::Glyphs(drawnOn ? drawnOn : dc.get(), kLineBaseline, text, x);
-        dc->selectClipRgn(nullptr);
-        return tally.Past(allowed);
-    }
-    QImage image;
-    std::unique_ptr<Dc> dc;
-};
-
-// Lines of text are judged by their glyphs' outlines: a line whose leading
-// and descent pass the label's edge while its letters stay inside lost
-// nothing, and a letter the edge crosses by more than a device unit did.
-TEST(TextCut, ALinesGlyphsAreJudgedByTheirOutlinesNotByTheLinesBox)
-{
-    TextLinePage page;
-    const TextMetrics m = page.dc->getTextMetrics();
-    const QRectF letters = page.Outline("ace");
-    ASSERT_LT(letters.bottom(), kLineBaseline + 2);
-    // The edge past the letters, inside the line's descent: nothing lost.
-    const int32_t below = int32_t(std::ceil(letters.bottom())) + 2;
-    ASSERT_LT(below, kLineBaseline + m.descent - 2);
-    EXPECT_FALSE(page.Cut("ace", below));
-    // A point in from the letters' lowest ink: cut.
-    EXPECT_TRUE(page.Cut("ace", int32_t(std::floor(letters.bottom())) - 2));
-    // A descender the same edge crosses: cut.
-    ASSERT_GT(page.Outline("g").bottom(), below + 2);
-    EXPECT_TRUE(page.Cut("ag", below));
-    // Glyphs drawn on another context (a picture on the way) are not this
-    // paper's ink.
-    QImage other(8, 8, QImage::Format_RGB32);
-    const std::unique_ptr<Dc> picture = Dc::ForImage(&other);
-    EXPECT_FALSE(page.Cut("ag", below, picture.get()));
 }
 
 }  // namespace
