@@ -276,9 +276,10 @@ std::vector<QString> CBrsListBox::ReadVisibleRows()
         texts.clear();
     if (!said.empty() || data_->DataMark()) {
         QTimer::singleShot(0, this, [this, said] {
-            ShowHeld(said);
             if (document_)
-                document_->AfterDamageFound();
+                document_->AfterDamageFound(said);
+            else
+                ShowHeld(said);
         });
     }
     return texts;

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "database/card_record.h"
 #include "database/db_document.h"
 #include "database/field_table.h"
 #include "dbdoc/database_report.h"
 #include "dialogs/filtered_edit.h"
+#include "foundation/held_alerts.h"
 #include "platform/command_target.h"
 
 class CViewBrowser;
@@ -92,8 +94,9 @@ public:
     // After the list met a record it could not read: an index that does
     // not belong to the records is built anew from them; records that are
     // damaged close the window, to be repaired at the next open. Either is
-    // said.
-    void AfterDamageFound();
+    // said. `held` is what reading said meanwhile: shown unless the records
+    // are sound, when it was the foreign index's false alarm.
+    void AfterDamageFound(const std::vector<HeldAlerts::Box>& held);
 
     // ---- the views ----
     void SetBrowser(CViewBrowser* browser) { browser_ = browser; }

@@ -7,10 +7,12 @@
 #include "dbdoc/cdb_document.h"
 #include "foundation/alerts.h"
 
-void CDBDocument::AfterDamageFound()
+void CDBDocument::AfterDamageFound(const std::vector<HeldAlerts::Box>& held)
 {
-    if (!IsOpen() || !Data().DataMark())
+    if (!IsOpen() || !Data().DataMark()) {
+        ShowHeld(held);
         return;
+    }
     const std::string name = Data().DatabaseName();
     // The open checked every record; when they are still sound, what
     // pointed the list past them was its index.
@@ -28,6 +30,7 @@ void CDBDocument::AfterDamageFound()
                   0);
         return;
     }
+    ShowHeld(held);
     AlertStop((name + ": its records are damaged. The database has been closed; open it again to repair it.")
                   .c_str(),
               0);

@@ -261,7 +261,8 @@ TEST_F(DatabaseWindowJourney, AnIndexThatIsNotTheDatabasesOwnIsBuiltAnewAtTheOpe
 // records (another database's, with the mark rewritten to name it): the
 // list says so only once it has painted, never from inside a paint, where
 // a box's own event loop kills the program; then the index is built anew
-// and the list shows the database's own records in order.
+// and the list shows the database's own records in order. The records
+// being sound, the list does not call the database damaged.
 TEST_F(DatabaseWindowJourney, AnIndexThatPointsBetweenTheRecordsIsBuiltAnewWithoutABoxInsideAPaint)
 {
     const auto make = [this](const std::string& name, int sortField) {
@@ -314,12 +315,15 @@ TEST_F(DatabaseWindowJourney, AnIndexThatPointsBetweenTheRecordsIsBuiltAnewWitho
         void Beep(uint32_t kind) override { next->Beep(kind); }
     } watch;
     qApp->installEventFilter(&watch);
+    alerts.clear();
     OnNextDialog(ChooseFile(ours));
     Trigger("File > Open > Database...");
     ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
     Settle();
     qApp->removeEventFilter(&watch);
     EXPECT_TRUE(watch.saidInPaint.empty()) << watch.saidInPaint.front();
+    for (const auto& box : alerts.boxes())
+        EXPECT_EQ(box.text.find("Database is damaged"), std::string::npos) << box.text;
     EXPECT_NE(alerts.lastText().find("Ours.dqx: its index did not belong to its records"), std::string::npos)
         << alerts.lastText();
     EXPECT_EQ(ShownRows(), HeldRows());
