@@ -191,6 +191,9 @@ void CDlgPrint::FillQueues()
     // which server did not answer.
     const QString defaultQueue = CupsDefaultQueue();
     const QStringList names = CupsQueueNames();
+    // The entries the list passes through as it is made again are no
+    // choice: what follows the choice hears the last one only.
+    printers_->blockSignals(true);
     printers_->clear();
     for (const QString& name : names)
         printers_->addItem(name, name);
@@ -208,6 +211,9 @@ void CDlgPrint::FillQueues()
     if (fileChosen >= 0)
         at = fileChosen == 0 ? PdfEntry() : PostScriptEntry();
     printers_->setCurrentIndex(at >= 0 ? at : (names.isEmpty() ? PdfEntry() : 0));
+    printers_->blockSignals(false);
+    if (listed)
+        Q_EMIT printers_->currentIndexChanged(printers_->currentIndex());
     silence_->setText(CupsServerSilence());
     silence_->setVisible(!silence_->text().isEmpty());
 }

@@ -320,7 +320,10 @@ void ForgetQueueAnswers() { Answers().Free(); }
 void AskJobSetUpAhead()
 {
     AnswerList& list = Answers();
-    if (list.keepForNextJob || (list.setUp.valid() && !Ready(list.setUp)))
+    // The dialog asks for itself: what a dialog left before it (one that
+    // was cancelled after its OK found no printer) is not kept.
+    list.keepForNextJob = false;
+    if (list.setUp.valid() && !Ready(list.setUp))
         return;
     const bool remembered = SilenceRemembered();
     const std::string silence = list.silence;
@@ -707,9 +710,12 @@ JobWords& LastJobWords()
 }
 
 // The print system's last words on this thread, by its library: the
-// server's own message, else the library's name for the status.
+// server's own message, else the library's name for the status; none when
+// its last status is no failure (a connection that dropped says nothing).
 std::string LastWords()
 {
+    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return {};
     const char* said = cupsLastErrorString();
     return said && *said ? said : ippErrorString(cupsLastError());
 }
@@ -826,7 +832,7 @@ int CupsPrintFile(const std::string& queue, const std::string& file, const std::
     NoteSilence(*link);
     if (!link->GaveUp() && id > 0)
         words.notice = WaitsText(*link, queue, *answer.dest);
-    else if (!link->GaveUp())
+    else if (!link->GaveUp() && !refused.empty())
         words.refusal = RefusalText(queue, AskQueueState(*link, *answer.dest), refused);
     cupsFreeOptions(count, list);
     return id;

@@ -32,8 +32,7 @@ void KeepQueueAnswersForNextJob();
 // asked afresh for the default queue and the list of queues, on a thread
 // of its own and on a connection that gives up, so that the window stays
 // live. A server found silent a short while ago is asked again in the
-// background, not waited for; a question still out is left to end. What
-// was asked for this job already (KeepQueueAnswersForNextJob) is kept.
+// background, not waited for; a question still out is left to end.
 void AskJobSetUpAhead();
 // Whether that question is still out.
 bool JobSetUpPending();

@@ -3,6 +3,7 @@
 // the Print dialog was open. Each message names the queue and says what
 // the print system says of it, in the window and from the command line.
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <string>
@@ -110,6 +111,7 @@ TEST_F(QueueWordsJourney, AQueueDeletedWhileThePrintDialogIsOpenIsNamedAndTheLis
 
     QStringList after;
     bool stayedOpen = false;
+    bool fileAsked = true;
     OnNextDialog([&](QWidget* dialog) {
         auto* print = dynamic_cast<CDlgPrint*>(dialog);
         ASSERT_NE(print, nullptr);
@@ -117,6 +119,7 @@ TEST_F(QueueWordsJourney, AQueueDeletedWhileThePrintDialogIsOpenIsNamedAndTheLis
         Admin("lpadmin -x Labels");
         print->accept();
         stayedOpen = print->isVisible();
+        fileAsked = print->FileEdit()->isEnabled();
         for (int i = 0; i < print->PrinterList()->count(); ++i)
             after << print->PrinterList()->itemText(i);
         print->reject();
@@ -125,6 +128,7 @@ TEST_F(QueueWordsJourney, AQueueDeletedWhileThePrintDialogIsOpenIsNamedAndTheLis
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(Said("The printer \"Labels\" is no longer there; the print system says: \""), 1) << alerts.lastText();
     EXPECT_EQ(after.join(", ").toStdString(), "Office, Print to PDF file, Print to PostScript file");
+    EXPECT_FALSE(fileAsked) << "a file is asked for while a printer is chosen";
 }
 
 }  // namespace
