@@ -468,7 +468,7 @@ int32_t PrintManager::Print(QWidget* owner, int16_t currentPage)
     // The Print dialog asks the print system afresh; a print from the
     // command line asked before it started.
     if (!runner)
-        AskBeforeJobSetUp();
+        AskJobSetUpAhead();
     const int32_t answer = runner ? runner(owner, &job_) : DoPrintDialog(owner, &job_);
     if (answer != 1 || !job_.printer) {
         job_.printer.reset();
@@ -627,6 +627,9 @@ int32_t PrintManager::Print(QWidget* owner, int16_t currentPage)
 
     lastResult_ = result;
     ReportPrintError(result);
+    // A queue that took the job may hold it (a paused printer).
+    if (const std::string waits = TakeQueueJobNotice(); result == 0 && !waits.empty())
+        AlertNote(waits.c_str(), 0);
     if (result == 0 && missing.count > 0)
         AlertNote(PicturesNotPrintedText(missing).c_str(), 0);
     if (result == 0 && !epsFailures.empty())
@@ -834,6 +837,10 @@ void PrintManager::ReportPrintError(int32_t result)
              !silence.isEmpty() && !JobQueue(job_.printer.get()).isEmpty())
         // The server took the job's first questions and then held it.
         AlertStop(silence.toUtf8().constData(), 0);
+    else if (const std::string refused = TakeQueueJobRefusal();
+             !refused.empty() && !JobQueue(job_.printer.get()).isEmpty())
+        // The queue's own reason, naming it.
+        AlertStop(refused.c_str(), 0);
     else
         AlertStop(kErrorText, result);
 }

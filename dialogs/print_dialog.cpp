@@ -1,8 +1,10 @@
 #include "dialogs/print_dialog.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "database/open_database_registry.h"
@@ -23,6 +26,7 @@
 #include "foundation/alerts.h"
 #include "foundation/byte_order.h"
 #include "foundation/cp1252.h"
+#include "foundation/scoped_wait_cursor.h"
 #include "platform/print_printer.h"
 #include "platform/printer_handles.h"
 #include "printqueue/cups_queue.h"
@@ -50,28 +54,24 @@ CDlgPrint::CDlgPrint(QWidget* parent, PrintJobRecord* job) : QDialog(parent), jo
     auto* printerBox = new QGroupBox(QStringLiteral("Printer"), this);
     auto* printerForm = new QFormLayout(printerBox);
     printers_ = Named(new QComboBox(printerBox), "printerName");
-    // Asked on the connection that gives up on a silent print server: the
-    // dialog opens within the bound, with the files to print into, and says
-    // which server did not answer.
-    const QString defaultQueue = CupsDefaultQueue();
-    const QStringList names = CupsQueueNames();
-    for (const QString& name : names)
-        printers_->addItem(name, name);
-    printers_->addItem(QStringLiteral("Print to PDF file"), QString());
-    printers_->addItem(QStringLiteral("Print to PostScript file"), QString());
-    const PrinterSettings* settings = GetPrinterHandles();
-    const QString wanted = settings && !settings->deviceName.isEmpty() ? settings->deviceName : defaultQueue;
-    // A queue that has gone since its last job leaves the default queue,
-    // which a job without a chosen one prints on.
-    int32_t at = names.indexOf(wanted);
-    if (at < 0)
-        at = names.indexOf(defaultQueue);
-    printers_->setCurrentIndex(at >= 0 ? at : (names.isEmpty() ? PdfEntry() : 0));
     printerForm->addRow(QStringLiteral("&Name:"), printers_);
-    if (const QString silence = CupsServerSilence(); !silence.isEmpty()) {
-        auto* said = Named(new QLabel(silence, printerBox), "printServerSilence");
-        said->setWordWrap(true);
-        printerForm->addRow(said);
+    silence_ = Named(new QLabel(printerBox), "printServerSilence");
+    silence_->setWordWrap(true);
+    printerForm->addRow(silence_);
+    FillQueues();
+    // A server found silent a short while ago is asked again while the
+    // dialog is open: its queues are listed once it answers.
+    if (JobSetUpPending()) {
+        auto* poll = new QTimer(this);
+        poll->setInterval(100);
+        connect(poll, &QTimer::timeout, this, [this, poll] {
+            const bool answered = TakeJobSetUpAnswer();
+            if (answered || !JobSetUpPending())
+                poll->stop();
+            if (answered)
+                FillQueues();
+        });
+        poll->start();
     }
     file_ = Named(new QLineEdit(printerBox), "fileName");
     auto* browse = new QPushButton(QStringLiteral("&Browse..."), printerBox);
@@ -180,6 +180,44 @@ CDlgPrint::CDlgPrint(QWidget* parent, PrintJobRecord* job) : QDialog(parent), jo
     connect(change_, &QPushButton::clicked, this, &CDlgPrint::OnChangeDatabase);
 }
 
+void CDlgPrint::FillQueues()
+{
+    // What was chosen stays chosen while it is listed: a file, or a queue.
+    const bool listed = printers_->count() > 0;
+    const int32_t fileChosen = !listed ? -1 : PdfChosen() ? 0 : PostScriptChosen() ? 1 : -1;
+    const QString chosen = listed ? printers_->currentData().toString() : QString();
+    // Asked on the connection that gives up on a silent print server: the
+    // dialog opens within the bound, with the files to print into, and says
+    // which server did not answer.
+    const QString defaultQueue = CupsDefaultQueue();
+    const QStringList names = CupsQueueNames();
+    // The entries the list passes through as it is made again are no
+    // choice: what follows the choice hears the last one only.
+    printers_->blockSignals(true);
+    printers_->clear();
+    for (const QString& name : names)
+        printers_->addItem(name, name);
+    printers_->addItem(QStringLiteral("Print to PDF file"), QString());
+    printers_->addItem(QStringLiteral("Print to PostScript file"), QString());
+    const PrinterSettings* settings = GetPrinterHandles();
+    const QString wanted = !chosen.isEmpty()                                   ? chosen
+                           : settings && !settings->deviceName.isEmpty() ? settings->deviceName
+                                                                            : defaultQueue;
+    // A queue that has gone since its last job leaves the default queue,
+    // which a job without a chosen one prints on.
+    int32_t at = names.indexOf(wanted);
+    if (at < 0)
+        at = names.indexOf(defaultQueue);
+    if (fileChosen >= 0)
+        at = fileChosen == 0 ? PdfEntry() : PostScriptEntry();
+    printers_->setCurrentIndex(at >= 0 ? at : (names.isEmpty() ? PdfEntry() : 0));
+    printers_->blockSignals(false);
+    if (listed)
+        Q_EMIT printers_->currentIndexChanged(printers_->currentIndex());
+    silence_->setText(CupsServerSilence());
+    silence_->setVisible(!silence_->text().isEmpty());
+}
+
 int32_t CDlgPrint::PdfEntry() const { return printers_->count() - 2; }
 
 int32_t CDlgPrint::PostScriptEntry() const { return printers_->count() - 1; }
@@ -242,7 +280,15 @@ void CDlgPrint::accept()
                                                    : MakeJobPrinter(toFile ? file_->text().trimmed() : QString(),
                                                                     printerName);
     if (!printer) {
-        AlertStop("Error while printing.", 0);
+        QString why = toFile ? QString() : PrinterUnavailableText(printerName);
+        if (const QString words = toFile ? QString() : CupsQueueMissingWords(printerName); !words.isEmpty()) {
+            // The queue went while the dialog was open: the list shows what
+            // is there now.
+            why = "The printer \"" + printerName + "\" is no longer there; the print system says: \"" + words +
+                  "\" The list of printers now shows those there are. Choose one and print again.";
+            FillQueues();
+        }
+        AlertStop(why.isEmpty() ? "Error while printing." : why.toUtf8().constData(), 0);
         return;
     }
     job_->printer = std::move(printer);
@@ -253,8 +299,53 @@ void CDlgPrint::accept()
     QDialog::accept();
 }
 
+namespace {
+
+// Holds the closing of windows while the window's thread waits for the
+// print server: what the wait serves (a print) still needs them.
+class HoldCloses final : public QObject {
+public:
+    HoldCloses() { qApp->installEventFilter(this); }
+    ~HoldCloses() override { qApp->removeEventFilter(this); }
+    HoldCloses(const HoldCloses&) = delete;
+    HoldCloses& operator=(const HoldCloses&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+// The print server's answer about its queues is waited for (within its
+// bound) with the windows painted and their timers running under a busy
+// cursor; the user's clicks and keys wait for the dialog. A server found
+// silent a short while ago is not waited for again.
+void WaitForQueues()
+{
+    if (!qApp || !JobSetUpPending() || SilenceRemembered())
+        return;
+    const ScopedWaitCursor busy;
+    const HoldCloses held;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (!JobSetUpPending())
+            loop.quit();
+    });
+    poll.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
 int32_t DoPrintDialog(QWidget* owner, PrintJobRecord* job)
 {
+    WaitForQueues();
     CDlgPrint dialog(owner, job);
     return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }

@@ -56,11 +56,15 @@ public:
 
 private:
     void ShowDatabaseName(int16_t ordinal);
+    // Lists the queues the print system has (what was chosen stays chosen
+    // while it is listed) and what it said of a server that did not answer.
+    void FillQueues();
 
     PrintJobRecord* job_;
     QComboBox* printers_ = nullptr;
     QLineEdit* file_ = nullptr;
     QLabel* fileLabel_ = nullptr;
+    QLabel* silence_ = nullptr;
     QRadioButton* all_ = nullptr;
     QRadioButton* range_ = nullptr;
     QSpinBox* from_ = nullptr;

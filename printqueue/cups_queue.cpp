@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <optional>
@@ -34,7 +35,23 @@ struct QueueAnswer {
     // Its default paper alone, for a print that needs no more of it.
     ipp_t* paper = nullptr;
     bool paperAsked = false;
+    // The print system's words when it found no such queue.
+    std::string missing;
 };
+
+// What the Print dialog shows, asked on a thread of its own.
+struct SetUpAnswer {
+    DefaultDest defaultDest;
+    std::vector<std::string> queues;
+    // Said of a server that kept a question past the bound.
+    std::string silence;
+};
+
+template <class T>
+bool Ready(const std::future<T>& future)
+{
+    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 // The answers go back to the print system's library when the program ends,
 // as at every job's start.
@@ -48,16 +65,21 @@ struct AnswerList {
     std::optional<QStringList> queues;
     // The question about the default queue asked ahead, on its own thread.
     std::future<DefaultDest> ahead;
+    // The Print dialog's questions, asked on their own thread.
+    std::future<SetUpAnswer> setUp;
     // The connection the questions go on, and what was said of the server
     // once it kept a question past the bound: nothing more is asked of it
     // until the next job, by us or by Qt's print support.
     std::unique_ptr<PrintServerLink> link;
     std::string silence;
+    std::chrono::steady_clock::time_point silentSince;
     bool keepForNextJob = false;
     void Free()
     {
         if (ahead.valid())
             cupsFreeDests(1, ahead.get().dest);
+        if (setUp.valid())
+            cupsFreeDests(1, setUp.get().defaultDest.dest);
         for (QueueAnswer& a : answers) {
             if (a.info)
                 cupsFreeDestInfo(a.info);
@@ -96,15 +118,23 @@ PrintServerLink* Link()
     return list.link.get();
 }
 
-// After a question: a server that kept it past the bound is named, and is
-// out of reach of this thread's print system calls from then on.
-void NoteSilence(const PrintServerLink& link, const std::string& said = {})
+// The server is named as silent, and is out of reach of this thread's
+// print system calls from then on.
+void BeSilent(const std::string& said)
 {
     AnswerList& list = Answers();
-    if (!link.GaveUp() || !list.silence.empty())
+    list.silentSince = std::chrono::steady_clock::now();
+    if (!list.silence.empty())
         return;
-    list.silence = said.empty() ? link.Silence() : said;
+    list.silence = said;
     cupsSetServer(kNowhere);
+}
+
+// After a question: a server that kept it past the bound is silent.
+void NoteSilence(const PrintServerLink& link, const std::string& said = {})
+{
+    if (link.GaveUp() && Answers().silence.empty())
+        BeSilent(said.empty() ? link.Silence() : said);
 }
 
 // The queue as "name" or "name/instance".
@@ -137,6 +167,8 @@ QueueAnswer& AnswerFor(const std::string& name)
         asked.dest = link->Ask([&](http_t* http) {
             return cupsGetNamedDest(http, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
         });
+        if (!asked.dest && !link->GaveUp())
+            asked.missing = cupsLastErrorString();
         NoteSilence(*link);
     }
     Answers().answers.push_back(asked);
@@ -233,9 +265,93 @@ void TakeDefault(DefaultDest asked)
         list.answers.push_back(QueueAnswer{*list.defaultQueue, asked.dest});
 }
 
+// Asks the server for the default queue and the list of queues, from a
+// thread of its own: the server is the one named to the window's thread,
+// which this one is told.
+SetUpAnswer AskSetUp(const std::string& server)
+{
+    cupsSetServer(server.c_str());
+    SetUpAnswer answer;
+    PrintServerLink link;
+    answer.defaultDest = AskDefaultDest(link);
+    if (!link.GaveUp() && link.http()) {
+        cups_dest_t* dests = nullptr;
+        const int count = link.Ask([&](http_t* http) { return cupsGetDests2(http, &dests); });
+        // A list the server stopped giving halfway is not the list.
+        for (int i = 0; i < count && !link.GaveUp(); ++i)
+            answer.queues.push_back(QueueName(dests[i]));
+        cupsFreeDests(count, dests);
+    }
+    if (link.GaveUp()) {
+        answer.silence = link.Silence();
+        answer.queues.clear();
+    }
+    return answer;
+}
+
+// Takes the set-up question's answer: waiting for it, unless the server
+// was found silent a short while ago.
+bool TakeSetUp()
+{
+    AnswerList& list = Answers();
+    if (!list.setUp.valid() || (!Ready(list.setUp) && SilenceRemembered()))
+        return false;
+    SetUpAnswer answer = list.setUp.get();
+    list.queues.emplace();
+    if (!answer.silence.empty()) {
+        cupsFreeDests(1, answer.defaultDest.dest);
+        BeSilent(answer.silence);
+        return true;
+    }
+    if (!list.silence.empty()) {
+        list.silence.clear();
+        cupsSetServer(nullptr);
+    }
+    for (const std::string& name : answer.queues)
+        list.queues->append(QString::fromStdString(name));
+    TakeDefault(std::move(answer.defaultDest));
+    return true;
+}
+
 }  // namespace
 
 void ForgetQueueAnswers() { Answers().Free(); }
+
+void AskJobSetUpAhead()
+{
+    AnswerList& list = Answers();
+    // The dialog asks for itself: what a dialog left before it (one that
+    // was cancelled after its OK found no printer) is not kept.
+    list.keepForNextJob = false;
+    if (list.setUp.valid() && !Ready(list.setUp))
+        return;
+    const bool remembered = SilenceRemembered();
+    const std::string silence = list.silence;
+    const auto since = list.silentSince;
+    list.Free();
+    // Told the server the settings name, not the one out of reach.
+    const std::string server = PrintServerLink::ServerWithPort();
+    list.setUp = std::async(std::launch::async, [server] { return AskSetUp(server); });
+    if (remembered) {
+        BeSilent(silence);
+        list.silentSince = since;
+    }
+}
+
+bool JobSetUpPending()
+{
+    const AnswerList& list = Answers();
+    return list.setUp.valid() && !Ready(list.setUp);
+}
+
+bool SilenceRemembered()
+{
+    const AnswerList& list = Answers();
+    return !list.silence.empty() &&
+           std::chrono::steady_clock::now() - list.silentSince < std::chrono::seconds(PrintServerLink::RememberedSeconds());
+}
+
+bool TakeJobSetUpAnswer() { return JobSetUpPending() ? false : TakeSetUp(); }
 
 void AskQueuePaperAlone() { PaperAlone() = true; }
 
@@ -246,12 +362,6 @@ void StartQueueJob()
 }
 
 void KeepQueueAnswersForNextJob() { Answers().keepForNextJob = true; }
-
-void AskBeforeJobSetUp()
-{
-    if (!Answers().keepForNextJob)
-        Answers().Free();
-}
 
 void AskDefaultQueueAhead()
 {
@@ -277,13 +387,12 @@ bool DefaultQueuePending()
 QString CupsDefaultQueue()
 {
     AnswerList& list = Answers();
+    TakeSetUp();
     if (list.ahead.valid()) {
         DefaultDest asked = list.ahead.get();
-        if (!asked.answered && !asked.trouble.empty() && !asked.dest) {
+        if (!asked.answered && !asked.trouble.empty() && !asked.dest)
             // The server kept the question past the bound.
-            list.silence = asked.trouble;
-            cupsSetServer(kNowhere);
-        }
+            BeSilent(asked.trouble);
         TakeDefault(std::move(asked));
     }
     if (!list.defaultQueue && list.silence.empty()) {
@@ -322,6 +431,7 @@ QueueLookup CupsLookUpQueue(const QString& queue)
 QStringList CupsQueueNames()
 {
     AnswerList& list = Answers();
+    TakeSetUp();
     if (list.queues)
         return *list.queues;
     list.queues.emplace();
@@ -611,14 +721,113 @@ bool SendDocument(PrintServerLink& link, QueueAnswer& queue, int job, const std:
 
 }  // namespace
 
+namespace {
+
+struct JobWords {
+    std::string refusal;
+    std::string notice;
+};
+
+JobWords& LastJobWords()
+{
+    static JobWords words;
+    return words;
+}
+
+// The print system's last words on this thread, by its library: the
+// server's own message, else the library's name for the status; none when
+// its last status is no failure (a connection that dropped says nothing).
+std::string LastWords()
+{
+    if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return {};
+    const char* said = cupsLastErrorString();
+    return said && *said ? said : ippErrorString(cupsLastError());
+}
+
+// The queue's state now, asked of its server only when there is something
+// to tell (its reason is in no answer a job has): whether it is paused, and
+// what it says of itself, the reason given as it was paused or set to
+// refuse jobs, else its state's reasons.
+struct QueueState {
+    bool paused = false;
+    std::string says;
+};
+
+QueueState AskQueueState(PrintServerLink& link, const cups_dest_t& dest)
+{
+    QueueState state;
+    char resource[1024];
+    const char* uri = QueueResource(dest, resource, sizeof resource);
+    if (!uri || !link.http())
+        return state;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    static const char* const kWanted[] = {"printer-state", "printer-state-message", "printer-state-reasons"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
+    ipp_t* answer = link.Ask([&](http_t* http) { return cupsDoRequest(http, request, resource); });
+    NoteSilence(link);
+    if (ipp_attribute_t* at = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM))
+        state.paused = ippGetInteger(at, 0) == IPP_PSTATE_STOPPED;
+    const char* message = nullptr;
+    if (ipp_attribute_t* at = ippFindAttribute(answer, "printer-state-message", IPP_TAG_TEXT))
+        message = ippGetString(at, 0, nullptr);
+    if (message && *message) {
+        state.says = message;
+    } else if (ipp_attribute_t* at = ippFindAttribute(answer, "printer-state-reasons", IPP_TAG_KEYWORD)) {
+        for (int i = 0; i < ippGetCount(at); ++i) {
+            const std::string reason = ippGetString(at, i, nullptr);
+            if (reason != "none")
+                state.says += (state.says.empty() ? "" : ", ") + reason;
+        }
+    }
+    ippDelete(answer);
+    return state;
+}
+
+// What the queue says of itself, when it says more than the words before.
+std::string QueueSays(const QueueState& state, const std::string& before)
+{
+    if (state.says.empty() || before.find(state.says) != std::string::npos)
+        return {};
+    return " The printer says: \"" + state.says + "\".";
+}
+
+std::string RefusalText(const std::string& queue, const QueueState& state, const std::string& words)
+{
+    return "The printer \"" + queue + "\" did not take the job: " + words + QueueSays(state, words) +
+           " The document was not printed.";
+}
+
+// A queue that takes jobs and holds them (paused, as the job's set-up
+// found it and its server says now): the user hears that the job waits.
+std::string WaitsText(PrintServerLink& link, const std::string& queue, const cups_dest_t& dest)
+{
+    const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
+    if (!state || std::atoi(state) != IPP_PSTATE_STOPPED)
+        return {};
+    const QueueState now = AskQueueState(link, dest);
+    if (!now.paused)
+        return {};
+    return "The printer \"" + queue + "\" is paused: the job waits in its queue until the printer is resumed." +
+           QueueSays(now, std::string());
+}
+
+}  // namespace
+
 int CupsPrintFile(const std::string& queue, const std::string& file, const std::string& title,
                   const std::vector<std::pair<std::string, std::string>>& options)
 {
+    JobWords& words = LastJobWords();
+    words = JobWords{};
     // The job goes to the queue as the print system described it for this
     // job: it is not asked about again.
     QueueAnswer& answer = AnswerFor(queue);
     InfoOf(answer);
     PrintServerLink* link = Link();
+    if (!answer.dest && !answer.missing.empty())
+        words.refusal = RefusalText(queue, QueueState{}, answer.missing);
     if (!answer.dest || !answer.info || !link || !link->http())
         return 0;
     cups_option_t* list = nullptr;
@@ -626,12 +835,18 @@ int CupsPrintFile(const std::string& queue, const std::string& file, const std::
     for (const auto& [name, value] : WithQueueChoices(options, answer.dest->num_options, answer.dest->options))
         count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
     const char* format = cupsGetOption(kFormat, count, list);
+    // The print system's words on a job it did not take, kept before a
+    // cancel has the last word.
+    std::string refused;
     const int id = link->Ask([&](http_t* http) {
         int made = 0;
         if (cupsCreateDestJob(http, answer.dest, answer.info, &made, title.c_str(), count, list) >
-            IPP_STATUS_OK_EVENTS_COMPLETE)
+            IPP_STATUS_OK_EVENTS_COMPLETE) {
+            refused = LastWords();
             return 0;
+        }
         if (made > 0 && !SendDocument(*link, answer, made, file, format ? format : CUPS_FORMAT_AUTO)) {
+            refused = LastWords();
             // What the queue has of the job is of no use.
             if (!link->GaveUp())
                 cupsCancelDestJob(http, answer.dest, made);
@@ -640,12 +855,20 @@ int CupsPrintFile(const std::string& queue, const std::string& file, const std::
         return made;
     });
     NoteSilence(*link);
+    if (!link->GaveUp() && id > 0)
+        words.notice = WaitsText(*link, queue, *answer.dest);
+    else if (!link->GaveUp() && !refused.empty())
+        words.refusal = RefusalText(queue, AskQueueState(*link, *answer.dest), refused);
     cupsFreeOptions(count, list);
     return id;
 }
 
-const char* CupsLastError()
+std::string TakeQueueJobRefusal() { return std::exchange(LastJobWords().refusal, std::string()); }
+
+std::string TakeQueueJobNotice() { return std::exchange(LastJobWords().notice, std::string()); }
+
+QString CupsQueueMissingWords(const QString& queue)
 {
-    const std::string& silence = Answers().silence;
-    return silence.empty() ? cupsLastErrorString() : silence.c_str();
+    const QueueAnswer* answer = KeptAnswer(queue.toUtf8().toStdString());
+    return answer ? QString::fromStdString(answer->missing) : QString();
 }

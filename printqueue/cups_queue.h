@@ -28,11 +28,20 @@ void AskQueuePaperAlone();
 // from the command line asks before its job starts).
 void StartQueueJob();
 void KeepQueueAnswersForNextJob();
-// A job is being set up (the Print dialog): the print system is asked
-// afresh, on the connection that gives up; a server found silent before is
-// asked again. What was asked for this job already
-// (KeepQueueAnswersForNextJob) is kept.
-void AskBeforeJobSetUp();
+// A job is being set up (the window's Print dialog): the print system is
+// asked afresh for the default queue and the list of queues, on a thread
+// of its own and on a connection that gives up, so that the window stays
+// live. A server found silent a short while ago is asked again in the
+// background, not waited for; a question still out is left to end.
+void AskJobSetUpAhead();
+// Whether that question is still out.
+bool JobSetUpPending();
+// Whether the server was found silent a short while ago: what asks for the
+// job's set-up goes on with that, not waiting for its answer.
+bool SilenceRemembered();
+// Takes that question's answer into what is known, once it is in: true
+// when it was taken now.
+bool TakeJobSetUpAnswer();
 
 // The print system's default queue ("name" or "name/instance"); empty when
 // there is none, no print system or no answer.
@@ -108,7 +117,15 @@ bool CupsSubmitPostScript(const QString& queue, const QString& path, const QStri
 
 // Hands the file to the queue as one job under the title, with the
 // options (name and value) and what the user's lpoptions add for the queue: the job's id, or 0 when the queue is unknown
-// or refuses it; then CupsLastError() says why.
+// or refuses it; then TakeQueueJobRefusal() says why.
 int CupsPrintFile(const std::string& queue, const std::string& file, const std::string& title,
                   const std::vector<std::pair<std::string, std::string>>& options);
-const char* CupsLastError();
+// What the print system said of the last job handed to a queue, each given
+// once, in its own words and naming the queue: why the queue did not take
+// it, and that it waits on a paused queue. Empty when there is nothing to
+// say.
+std::string TakeQueueJobRefusal();
+std::string TakeQueueJobNotice();
+// The print system's words for a queue it did not find; empty when it
+// found it or was not asked.
+QString CupsQueueMissingWords(const QString& queue);

@@ -1,6 +1,5 @@
 #include "printqueue/print_queue.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "printqueue/cups_queue.h"
@@ -26,8 +25,5 @@ int32_t SubmitPrintQueueJob(const PrintQueueJob& job)
         return Submitter()(job);
     // A queue's instance ("queue/instance") prints on the queue itself.
     const std::string queue = job.printer.substr(0, job.printer.find('/'));
-    if (CupsPrintFile(queue, job.file, job.title, job.options) > 0)
-        return 0;
-    std::fprintf(stderr, "%s: %s\n", queue.c_str(), CupsLastError());
-    return 1;
+    return CupsPrintFile(queue, job.file, job.title, job.options) > 0 ? 0 : 1;
 }

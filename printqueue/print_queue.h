@@ -18,7 +18,7 @@ struct PrintQueueJob {
 };
 
 // Hands the job to the print service: 0 when the queue took it, else 1
-// (the service's own words go to standard error).
+// (TakeQueueJobRefusal() then gives the service's own words).
 int32_t SubmitPrintQueueJob(const PrintQueueJob& job);
 
 // What takes the jobs instead of the print service (tests); empty restores

@@ -14,6 +14,9 @@ constexpr int kDefaultSeconds = 5;
 // How often a wait that sees nothing looks at the clock: a server that
 // answers a byte now and then must not hold it past the bound.
 constexpr double kLookSeconds = 0.25;
+// A server silent for one question is likely silent for the next ones
+// asked within a minute: so many bounds.
+constexpr int kRememberedBounds = 12;
 
 }  // namespace
 
@@ -89,3 +92,5 @@ int PrintServerLink::Seconds()
     }
     return kDefaultSeconds;
 }
+
+int PrintServerLink::RememberedSeconds() { return kRememberedBounds * Seconds(); }

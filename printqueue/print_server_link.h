@@ -50,6 +50,9 @@ public:
     static std::string ServerWithPort();
     // The bound, in whole seconds.
     static int Seconds();
+    // How long a server found silent is remembered so, in whole seconds:
+    // what would wait on it again in that time goes on without it.
+    static int RememberedSeconds();
 
     // A server that exists nowhere: the print system's calls of a thread
     // that names it fail at once, asking nothing.

@@ -24,9 +24,12 @@
 #include <cups/cups.h>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTimer>
 
 #include "app/child_frame.h"
 #include "carddoc/labels_doc.h"
@@ -391,9 +394,12 @@ TEST_F(SilentPrintServerJourney, ACardShownBeforeThePrinterAnswersIsMeasuredOnIt
     ::unsetenv("TESSALINE_PRINT_SERVER_SECONDS");
 }
 
-// A server silent through one job is asked again for the next: once it
-// answers, the Print dialog lists its queue and the job prints there.
-TEST_F(SilentPrintServerJourney, AServerSilentForOneJobIsAskedAgainForTheNext)
+// The window stays live while File > Print asks the print server: painted,
+// its timers running, under a busy cursor. A server found silent is not
+// waited for again by the next File > Print, whose dialog opens at once and
+// asks it again meanwhile: once it answers, its queue is listed and the job
+// prints there.
+TEST_F(SilentPrintServerJourney, TheWindowStaysLiveWhileTheServerIsAskedAndASilentOneIsAskedAgainUnwaited)
 {
     if (const std::string missing = CupsScheduler::Missing(); !missing.empty())
         SKIP_FOR_MISSING_TOOL() << missing;
@@ -402,25 +408,70 @@ TEST_F(SilentPrintServerJourney, AServerSilentForOneJobIsAskedAgainForTheNext)
     ::setenv("TESSALINE_PRINT_SERVER_SECONDS", "1", 1);
     ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
 
-    // Job 1, the server held after it answered the window: the dialog asks
-    // it first, on the connection that gives up, so that Qt's print support
-    // does not wait on it; the sheet goes into a PDF file on the paper
-    // already known.
+    // A timer of the window's thread counts its turns, and the cursor they
+    // see, until the dialog opens.
+    int turns = 0;
+    bool busy = false;
+    QTimer beat;
+    beat.setInterval(25);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        ++turns;
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            busy = busy || cursor->shape() == Qt::WaitCursor;
+    });
+
+    // Job 1, the server held after it answered the window: the sheet goes
+    // into a PDF file on the paper already known.
     scheduler.Pause(true);
     const std::string sheet = TempFile("sheet.pdf");
-    OnNextDialog([sheet](QWidget* dialog) {
+    int turnsWaited = 0;
+    OnNextDialog([&](QWidget* dialog) {
+        turnsWaited = turns;
         auto* print = dynamic_cast<CDlgPrint*>(dialog);
         ASSERT_NE(print, nullptr);
         EXPECT_LT(print->PrinterList()->findData(QString("Office")), 0) << "a queue of a silent server is listed";
         PrintToPdfFile(sheet)(dialog);
     });
+    beat.start();
     ASSERT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
+    beat.stop();
+    // A second of waiting is some 40 turns; a frozen window has none.
+    EXPECT_GE(turnsWaited, 10) << "the window froze while the server was asked";
+    EXPECT_TRUE(busy) << "no busy cursor while the server was asked";
     EXPECT_EQ(PdfSheet(sheet), "595.276 x 841.89");
     EXPECT_NE(CupsServerSilence().toStdString().find(scheduler.server()), std::string::npos);
 
-    // Job 2, the server answering again.
-    scheduler.Pause(false);
-    EXPECT_EQ(PdfSheet(SpoolInto(scheduler, "Office")), "595.28 x 841.89");
+    // Job 2: the dialog opens while the server is still being asked, says
+    // it was silent, and lists its queue once it answers again.
+    bool openedAsking = false;
+    QString saidAtOpen;
+    const std::string out = TempFile("Office.pdf");
+    OnNextDialog([&](QWidget* dialog) {
+        auto* print = dynamic_cast<CDlgPrint*>(dialog);
+        ASSERT_NE(print, nullptr);
+        openedAsking = JobSetUpPending();
+        if (auto* said = print->findChild<QLabel*>("printServerSilence"))
+            saidAtOpen = said->isVisible() ? said->text() : QString();
+        scheduler.Pause(false);
+        QElapsedTimer clock;
+        clock.start();
+        while (print->PrinterList()->findData(QString("Office")) < 0 && clock.elapsed() < 20000)
+            Settle(50);
+        const int at = print->PrinterList()->findData(QString("Office"));
+        if (at < 0) {
+            ADD_FAILURE() << "the queue of the server answering again is not listed";
+            print->reject();
+            return;
+        }
+        print->PrinterList()->setCurrentIndex(at);
+        print->accept();
+    });
+    ASSERT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
+    EXPECT_TRUE(openedAsking) << "the second Print waited for a server found silent";
+    EXPECT_NE(saidAtOpen.toStdString().find(scheduler.server()), std::string::npos) << saidAtOpen.toStdString();
+    alerts.forget(kCutBarcodesNotice);
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    EXPECT_EQ(PdfSheet(scheduler.NextOutput("Office")), "595.28 x 841.89");
 
     ::unsetenv("TESSALINE_PRINT_SERVER_SECONDS");
 }
