@@ -198,7 +198,7 @@ TEST(PrintServerBound, ADocumentGoesToASlowServerWhileItTakesEachPartWithinTheBo
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_GT(CupsPrintFile("Office", dir.file("long.ps"), "long", {{"document-format", CUPS_FORMAT_POSTSCRIPT}}), 0)
-        << CupsLastError();
+        << TakeQueueJobRefusal();
     EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
         << "the whole document went within the bound: nothing was tried";
 }
