@@ -541,6 +541,12 @@ TEST_F(PrintJobsJourney, APrintOnANamedQueueAsksAboutThatQueueOnce)
                             [](const std::string& q) { return q.find(".ppd") != std::string::npos; }),
               0)
         << log;
+    // Listing the queues, the print system's library may ask which is the
+    // default by itself, beside the program's own question of it.
+    const auto defaults = std::count(questions.begin(), questions.end(), "POST / CUPS-Get-Default");
+    EXPECT_LE(defaults, 2) << log;
+    if (defaults == 2)
+        questions.erase(std::find(questions.begin(), questions.end(), "POST / CUPS-Get-Default"));
     std::sort(questions.begin(), questions.end());
     std::string twice;
     for (size_t at = 1; at < questions.size(); ++at)
