@@ -496,6 +496,10 @@ def to_srgb(im, icc):
 a98 = profile_bytes("a98.icc")
 source_rgb().save(path("png-adobe-rgb.png"), icc_profile=a98)
 case("png-adobe-rgb.png", to_srgb(source_rgb(), a98), tolerance=1)
+# The same profile with 100 KB after it, as some printers' profiles run:
+# its inflated chunk outgrows the first buffer.
+source_rgb().save(path("png-adobe-rgb-long-profile.png"), icc_profile=a98 + bytes(100000))
+case("png-adobe-rgb-long-profile.png", to_srgb(source_rgb(), a98), tolerance=1)
 source_rgb().save(path("jpeg-adobe-rgb.jpg"), quality=95, icc_profile=a98)
 case("jpeg-adobe-rgb.jpg", to_srgb(Image.open(path("jpeg-adobe-rgb.jpg")).convert("RGB"), a98), tolerance=2)
 # A print shop's CMYK photo with its press profile, inks stored inverted
