@@ -28,6 +28,7 @@
 #include "frames/frame_document.h"
 #include "frames/frame_view_services.h"
 #include "frames/image_postscript.h"
+#include "frames/picture_file_keys.h"
 #include "frames/picture_file_lookup.h"
 #include "frames/pointer_poll.h"
 #include "frames/turned_paper_pictures.h"
@@ -55,6 +56,13 @@
 namespace {
 
 constexpr uint32_t kCopyChunk = 64 * 1024;
+
+// A hash of a picture's packed block, as it is in memory or stored; never
+// 0, which stands for no key.
+uint64_t BlockHash(const uint8_t* block, size_t size)
+{
+    return uint64_t(qHashBits(block, size, size_t(0x9E3779B97F4A7C15ull))) | 1u;
+}
 
 // Copies n bytes from the swap file at position to where file stands.
 int32_t CopyFromSwap(CTFileMng* swap, uint32_t position, uint32_t n, FileHandle file)
@@ -312,7 +320,22 @@ int32_t FrameObjImage::StoreInSwap(const uint8_t* bytes, uint32_t length, uint32
 
 int32_t FrameObjImage::StoreImageBytes(const uint8_t* storeForm, uint32_t length)
 {
-    return StoreInSwap(storeForm, length, &b_.imageStored, &b_.imagePosition, &a_.imageStoreLength);
+    const int32_t result = StoreInSwap(storeForm, length, &b_.imageStored, &b_.imagePosition, &a_.imageStoreLength);
+    if (result == 0 && length > 4)
+        SetStoredKey(BlockHash(storeForm + 4, length - 4));
+    return result;
+}
+
+uint64_t FrameObjImage::StoredKey() const
+{
+    return b_.imageStored && b_.imagePosition != kImageNoPosition && storedKeyAt_ == b_.imagePosition ? storedKey_
+                                                                                                       : 0;
+}
+
+void FrameObjImage::SetStoredKey(uint64_t key)
+{
+    storedKey_ = key;
+    storedKeyAt_ = b_.imagePosition;
 }
 
 int32_t FrameObjImage::StorePreviewBytes(const uint8_t* bits, uint32_t length)
@@ -384,6 +407,7 @@ int32_t FrameObjImage::CopyTo(FrameObj* destination)
         } else {
             d->b_.imageStored = 1;
             d->b_.imagePosition = at;
+            d->SetStoredKey(StoredKey());
         }
     }
     if (b_.previewStored && b_.previewPosition != kImageNoPosition) {
@@ -433,6 +457,8 @@ int32_t FrameObjImage::StoreDecoded(DibHandle image)
     DibHandleFree(&decoded_);
     decoded_ = image;
     decodedKey_ = PictureHash(image);
+    if (position != kImageNoPosition)
+        SetStoredKey(decodedKey_);
     return 0;
 }
 
@@ -528,9 +554,11 @@ int32_t FrameObjImage::LoadFromFile(const PathRecord& path, uint8_t keep)
     if (unreadable_)
         unreadableReason_ = why;
     formatUnknown_ = !image && a_.kind == kImageKindNone;
-    if (image)
+    if (image) {
         SetImage(image, false);
-    else
+        if (a_.kind == kImageKindRaster)
+            PictureFileKeys::Shared().Remember(PathRecordToPosix(path), a_.tag, decodedKey_);
+    } else
         ReleaseImage(true);
     if (a_.kind == kImageKindMetafile) {
         if (Handle bits = ImageLoadMetafileBits(path)) {
@@ -608,6 +636,8 @@ int32_t FrameObjImage::LoadDecoded()
             decoded_ = kept;
             decodedKey_ = keptKey;
             decodedFrom_ = b_.imagePosition;
+            if (!StoredKey())
+                SetStoredKey(keptKey);
             DibHandleFree(&keptMask_);
             keptMask_ = keptMask;
             return 0;
@@ -619,6 +649,8 @@ int32_t FrameObjImage::LoadDecoded()
             decoded_ = h;
             decodedKey_ = PictureHash(h);
             decodedFrom_ = b_.imagePosition;
+            if (!StoredKey())
+                SetStoredKey(decodedKey_);
             return 0;
         }
         DibHandleFree(&h);
@@ -646,6 +678,8 @@ int32_t FrameObjImage::LoadDecoded()
                 return 0;
             }
             StoreDecoded(h);
+            if (a_.kind == kImageKindRaster)
+                PictureFileKeys::Shared().Remember(PathRecordToPosix(path), a_.tag, decodedKey_);
             if (forPaper)
                 PictureSoftMasks::Shared().Take(decodedKey_, decoded_, alpha, MaskKey());
             return 0;
@@ -792,10 +826,7 @@ void FrameObjImage::LeavingMemory()
 uint64_t FrameObjImage::PictureHash(DibHandle h)
 {
     const DibRecord* r = DibHandleBlockSlot(h);
-    if (!r || !r->block)
-        return 0;
-    // Never 0, which stands for no key.
-    return uint64_t(qHashBits(r->block, r->byteSize, size_t(0x9E3779B97F4A7C15ull))) | 1u;
+    return r && r->block ? BlockHash(r->block, r->byteSize) : 0;
 }
 
 // ---- placing it ----
@@ -980,6 +1011,36 @@ std::shared_ptr<const PictureSoftMasks::Mask> FrameObjImage::PrintSoftMask(Dc* d
     if (!known && LocateFile(&file, false) == 0)
         mask = masks.Make(decodedKey_, decoded_, file, a_.tag, MaskKey());
     return mask;
+}
+
+std::shared_ptr<const ViewPictures::Copy> FrameObjImage::ViewCopy(Dc* dc, const IntRect& rect, bool masked,
+                                                                   bool make)
+{
+    if (outputShift_ || a_.kind != kImageKindRaster || TotalAngle() != 0 || !awaitedFile_.empty())
+        return nullptr;
+    IntPoint box[2] = {{rect.left, rect.top}, {Add32(rect.right, 1), Add32(rect.bottom, 1)}};
+    dc->lpToDp(box, 2);
+    const int64_t ratio = std::max(dc->pixelRatio(), 1);
+    const int64_t width = std::llabs(int64_t(box[1].x) - box[0].x) * ratio;
+    const int64_t height = std::llabs(int64_t(box[1].y) - box[0].y) * ratio;
+    if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX)
+        return nullptr;
+    ViewPictures& pictures = ViewPictures::Shared();
+    if (!make) {
+        // A picture frame follows its record: it is read each time. One
+        // that only links to its file knows it by the file.
+        if (GetType() != kFrameImage)
+            return nullptr;
+        uint64_t key = StoredKey();
+        PathRecord path{};
+        if (!key && !b_.imageStored && a_.fromFile && LocateFile(&path, false) == 0)
+            key = PictureFileKeys::Shared().Find(PathRecordToPosix(path), a_.tag);
+        return key ? pictures.Find(key, masked, MaskKey(), int32_t(width), int32_t(height)) : nullptr;
+    }
+    if (currentRotated_ || !decoded_)
+        return nullptr;
+    const uint64_t key = decodedFrom_ == b_.imagePosition && StoredKey() ? StoredKey() : decodedKey_;
+    return pictures.Get(decoded_, key, masked, MaskKey(), int32_t(width), int32_t(height));
 }
 
 bool FrameObjImage::ViewEnlarged() const
@@ -1262,7 +1323,16 @@ void FrameObjImage::DrawContent(Dc* dc)
     // Half drawn, the frame must not be reached by a click, a close or a
     // timer: whatever its picture needs, nothing waits for events here.
     PaintingScope painting;
-    if (PrepareImage(0) != 0) {
+    const bool background = block_.attr.background != kNoBackground;
+    const bool masked = !ghost_ && !background;
+    IntRect rect;
+    CornerQuad corners;
+    GetDestination(true, &rect, &corners);
+    // A picture the window has shown at these pixels is drawn from its
+    // copy, without being read again.
+    std::shared_ptr<const ViewPictures::Copy> viewCopy = ViewCopy(dc, rect, masked, false);
+    const bool copyKept = viewCopy != nullptr;
+    if (!viewCopy && PrepareImage(0) != 0) {
         // A card printed without its picture is not what the user asked for;
         // the job tells them.
         std::string file, record;
@@ -1285,15 +1355,16 @@ void FrameObjImage::DrawContent(Dc* dc)
     if (a_.kind == kImageKindMetafile && outputShift_)
         MetafileFailures::Shared().TellIfStandIn(decodedKey_, PictureName());
     rop_ = SRCCOPY;
-    const bool background = block_.attr.background != kNoBackground;
     if (background && a_.kind != kImageKindMetafile)
         DibHandleFree(&mask_);
+    if (!viewCopy)
+        viewCopy = ViewCopy(dc, rect, masked, true);
     DibHandle mask = nullptr;
     if (ghost_)
         rop_ = DSXN;
     else if (!background) {
         rop_ = SRCAND;
-        mask = CurrentMask();
+        mask = viewCopy ? viewCopy->mask : CurrentMask();
     }
 
     const bool postScript = outputShift_ && outputMode_ == kOutputPostScript;
@@ -1323,8 +1394,6 @@ void FrameObjImage::DrawContent(Dc* dc)
         dc->extSelectClipRgn(&inner, RGN_AND);
     }
 
-    IntRect rect;
-    CornerQuad corners;
     GetDestination(true, &rect, &corners);
     bool done = false;
     if (a_.kind == kImageKindEps && sink)
@@ -1338,6 +1407,14 @@ void FrameObjImage::DrawContent(Dc* dc)
     // blocks, while 100% and less keep it.
     if (!done && (outputShift_ || ViewEnlarged()) && currentRotated_ && !ghost_)
         done = DrawTurnedSmoothly(dc, rect, corners, mask != nullptr, postScript);
+    if (!done && viewCopy) {
+        DrawRaster(dc, rect, viewCopy->picture, mask);
+        done = true;
+        // The window needs the picture itself no more: it goes back to
+        // what the swap file keeps.
+        if (!copyKept)
+            LeavingMemory();
+    }
     if (!done) {
         // On paper, the picture is known by the hash of its pixels made once
         // when it was decoded, not hashed again for every card.

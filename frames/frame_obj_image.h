@@ -15,6 +15,7 @@
 #include "frames/image_block_format.h"
 #include "frames/image_postscript.h"
 #include "frames/picture_soft_masks.h"
+#include "frames/view_pictures.h"
 #include "graphics/dib_handle.h"
 
 class CTFileMng;
@@ -214,6 +215,16 @@ protected:
     // not be made.
     bool DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent,
                             bool postScript);
+    // The window's copy of the picture at the pixels rect (view units)
+    // covers on dc (ViewPictures), for a picture drawn unturned there; with
+    // make, made from the decoded picture when none is kept, else found by
+    // the picture in the swap file without reading it. Null when the
+    // picture is drawn as it is.
+    std::shared_ptr<const ViewPictures::Copy> ViewCopy(Dc* dc, const IntRect& rect, bool masked, bool make);
+    // What the picture in the swap file is known by: the hash its bytes
+    // had when they were put there or read from there; 0 when unknown.
+    uint64_t StoredKey() const;
+    void SetStoredKey(uint64_t key);
     // Whether the view shows more than a pixel for each point, where the
     // turned picture made at a pixel a point would show in blocks.
     bool ViewEnlarged() const;
@@ -271,6 +282,9 @@ protected:
     // Hashes of decoded_'s and rotated_'s pixels, made as each is set.
     uint64_t decodedKey_ = 0;
     uint64_t rotatedKey_ = 0;
+    // StoredKey's hash and the swap stretch it was taken at.
+    uint64_t storedKey_ = 0;
+    uint32_t storedKeyAt_ = 0xFFFFFFFFu;
     // SourceType's answer for the picture taken last; kSourceUnknown until
     // asked.
     static constexpr int32_t kSourceUnknown = -2;

@@ -21,6 +21,7 @@
 #include "frames/picture_file_lookup.h"
 #include "frames/picture_soft_masks.h"
 #include "frames/pointer_poll.h"
+#include "frames/view_pictures.h"
 #include "frames/visible_part.h"
 #include "frames/wrap_point_list.h"
 #include "graphics/corner_quad.h"
@@ -299,6 +300,84 @@ TEST_F(ImageFrames, ATurnedPictureAt400PercentIsTurnedAtTheViewsPixels)
     for (size_t i = 1; i < edges.size(); ++i)
         steepest = std::max(steepest, std::abs(edges[i] - edges[i - 1]));
     EXPECT_LE(steepest, 2);
+}
+
+// Copies of a picture for the window are known by the picture and the
+// pixels they were made at: another size is made anew, another picture
+// never gets this one's copy.
+TEST_F(ImageFrames, TheWindowsCopiesAreKeptByPictureAndPixels)
+{
+    // Halves of white (the key) and of red and blue columns, one pixel each.
+    DibHandleOwner picture(
+        Picture(60, 30, [](int x, int) { return x < 30 ? kWhite : x % 2 ? 0x0000FF : 0xFF0000; }));
+    ViewPictures pictures;
+    EXPECT_EQ(pictures.Get(picture.get(), 7, false, kWhite, 60, 30), nullptr);
+    const auto small = pictures.Get(picture.get(), 7, true, kWhite, 6, 3);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(DibHandleWidth(small->picture), 6);
+    EXPECT_EQ(DibHandleHeight(small->picture), 3);
+    EXPECT_EQ(DibHandleGetPixel(small->picture, 1, 1), kWhite);
+    EXPECT_EQ(DibHandleGetPixel(small->picture, 4, 1), 0x800080u);
+    EXPECT_EQ(DibHandleGetPixel(small->mask, 1, 1), kWhite);
+    EXPECT_EQ(DibHandleGetPixel(small->mask, 4, 1), 0u);
+
+    const auto larger = pictures.Get(picture.get(), 7, true, kWhite, 12, 6);
+    ASSERT_NE(larger, nullptr);
+    EXPECT_NE(larger, small);
+    EXPECT_EQ(DibHandleWidth(larger->picture), 12);
+    EXPECT_EQ(pictures.Find(7, true, kWhite, 6, 3), small);
+    EXPECT_EQ(pictures.Find(7, false, kWhite, 6, 3), nullptr);
+    EXPECT_EQ(pictures.Find(8, true, kWhite, 6, 3), nullptr);
+}
+
+// The window draws a picture of far more pixels than its place from a copy
+// at the pixels the place covers, made again when a zoom asks for more;
+// drawn again, and in a copy of the frame, it is not read again.
+TEST_F(ImageFrames, TheWindowDrawsALargePictureFromACopyAtItsZoom)
+{
+    ViewPictures::Shared().Clear();
+    ContentTestDocument doc(dir_.path(), 400, 400);
+    auto* image = doc.FrameOver<FrameObjImage>(kFrameImage, IntRect{10, 10, 50, 30});
+    // Grey, with a black line of 3 of its 400 columns.
+    ASSERT_EQ(image->SetImage(Picture(400, 200, [](int x, int) { return x >= 201 && x <= 203 ? 0 : 0x808080; }),
+                              true),
+              0);
+    image->SetFitToFrame(1);
+    image->SetColour(0, 2);
+    Dc* dc = doc.view.dc.get();
+    const auto darkest = [&doc](int y) {
+        int least = 255;
+        for (int x = 0; x < doc.view.image.width(); ++x)
+            least = std::min(least, qGray(doc.view.image.pixel(x, y)));
+        return least;
+    };
+    // At 100% the line is a tenth of a pixel: grey, a little darker.
+    image->DrawContent(dc);
+    EXPECT_GT(darkest(20), 75);
+    EXPECT_LT(darkest(20), 120);
+    // At 400% it is nearly a pixel of its own.
+    doc.Zoom(4, 1);
+    image->Recompute(0);
+    image->DrawContent(dc);
+    EXPECT_LT(darkest(80), 70);
+
+    // Its bytes in the swap file are no longer read: the copy shows.
+    CTFileMng* swap = &doc.swap;
+    const std::vector<uint8_t> zeros(image->BlockA().imageStoreLength, 0);
+    auto* copy = doc.FrameOver<FrameObjImage>(kFrameImage, IntRect{10, 10, 50, 30});
+    ASSERT_EQ(image->CopyTo(copy), 0);
+    for (FrameObjImage* frame : {image, copy}) {
+        ASSERT_EQ(swap->WriteAt(frame->BlockB().imagePosition, uint32_t(zeros.size()), zeros.data()), 0);
+        dc->fillRect(IntRect{0, 0, 400, 400}, Brush::Solid(0xFF0000));
+        frame->DrawContent(dc);
+        EXPECT_TRUE(PixelIs(doc.view.image, 100, 80, 0x808080));
+        EXPECT_LT(darkest(80), 70);
+    }
+
+    // Another picture in the frame is drawn as itself.
+    ASSERT_EQ(image->SetImage(Picture(400, 200, [](int, int) { return 0x00FF00; }), false), 0);
+    image->DrawContent(dc);
+    EXPECT_TRUE(PixelIs(doc.view.image, 100, 80, 0x00FF00));
 }
 
 TEST_F(ImageFrames, WhitePixelsShowWhatLiesBeneathUnlessTheFrameHasABackground)

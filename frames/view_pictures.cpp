@@ -1,0 +1,154 @@
+#include "frames/view_pictures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "foundation/byte_order.h"
+#include "graphics/dib_derived.h"
+#include "graphics/dib_format.h"
+
+namespace {
+
+// The colour (as a ColorRef) of pixel x of a stored row of a picture of
+// 1, 4, 8 or 24 bits; `table` is its colour table.
+ColorRef PixelOf(const uint8_t* row, int32_t x, int32_t bits, const uint8_t* table)
+{
+    int32_t index = 0;
+    switch (bits) {
+    case 24: {
+        const uint8_t* p = row + 3 * size_t(x);
+        return ColorRef(p[2]) | ColorRef(p[1]) << 8 | ColorRef(p[0]) << 16;
+    }
+    case 8: index = row[x]; break;
+    case 4: index = (x & 1) ? (row[x / 2] & 0x0F) : (row[x / 2] >> 4); break;
+    default: index = (row[x / 8] >> (7 - x % 8)) & 1; break;
+    }
+    const uint8_t* e = table + 4 * size_t(index);
+    return ColorRef(e[2]) | ColorRef(e[1]) << 8 | ColorRef(e[0]) << 16;
+}
+
+}  // namespace
+
+DibHandle DibHandleReduced(DibHandle picture, int32_t width, int32_t height, const ColorRef* key)
+{
+    const DibRecord* r = DibHandleBlockSlot(picture);
+    if (DibHandleIsEmpty(picture) || !r || width < 1 || height < 1)
+        return nullptr;
+    const int32_t bits = GetU16LE(r->block + kBiBitCount);
+    const int32_t sourceWidth = GetI32LE(r->block + kBiWidth);
+    const int32_t rawHeight = GetI32LE(r->block + kBiHeight);
+    const bool topDown = rawHeight < 0;
+    const int32_t sourceHeight = std::abs(rawHeight);
+    if ((bits != 1 && bits != 4 && bits != 8 && bits != 24) || width > sourceWidth || height > sourceHeight)
+        return nullptr;
+    DibHandleOwner out;
+    if (!out || DibHandleCreate(out.get(), width, height, 24) != 0)
+        return nullptr;
+    const uint8_t* table = r->block + GetU32LE(r->block + kBiSize);
+    const size_t stride = ((size_t(sourceWidth) * size_t(bits) + 31) / 32) * 4;
+    const size_t outStride = size_t(DibHandleStride(out.get()));
+    uint8_t* outBits = DibHandleBlockSlot(out.get())->bits;
+    std::vector<int32_t> column(static_cast<size_t>(sourceWidth));
+    for (int32_t c = 0; c < sourceWidth; ++c)
+        column[size_t(c)] = int32_t(int64_t(c) * width / sourceWidth);
+    // Per output pixel: red, green and blue summed, how many were summed,
+    // and how many were of the key colour.
+    std::vector<uint64_t> sums(size_t(width) * 5);
+    int32_t y = 0;
+    // Rows counted from the top of the picture; the copy is stored from
+    // the bottom up, as bitmaps are.
+    for (int32_t row = 0; row < height; ++row) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int32_t end = int32_t((int64_t(row) + 1) * sourceHeight / height);
+        for (; y < end; ++y) {
+            const uint8_t* line = r->bits + size_t(topDown ? y : sourceHeight - 1 - y) * stride;
+            for (int32_t x = 0; x < sourceWidth; ++x) {
+                const ColorRef c = PixelOf(line, x, bits, table);
+                uint64_t* s = &sums[size_t(column[size_t(x)]) * 5];
+                if (key && c == *key) {
+                    ++s[4];
+                    continue;
+                }
+                s[0] += c & 0xFF;
+                s[1] += (c >> 8) & 0xFF;
+                s[2] += (c >> 16) & 0xFF;
+                ++s[3];
+            }
+        }
+        uint8_t* target = outBits + size_t(height - 1 - row) * outStride;
+        for (int32_t x = 0; x < width; ++x, target += 3) {
+            const uint64_t* s = &sums[size_t(x) * 5];
+            if (key && s[4] > s[3]) {
+                target[0] = uint8_t(*key >> 16);
+                target[1] = uint8_t(*key >> 8);
+                target[2] = uint8_t(*key);
+                continue;
+            }
+            const uint64_t n = std::max<uint64_t>(s[3], 1);
+            target[0] = uint8_t((s[2] + n / 2) / n);
+            target[1] = uint8_t((s[1] + n / 2) / n);
+            target[2] = uint8_t((s[0] + n / 2) / n);
+        }
+    }
+    return out.release();
+}
+
+ViewPictures& ViewPictures::Shared()
+{
+    static ViewPictures pictures;
+    return pictures;
+}
+
+std::shared_ptr<const ViewPictures::Copy> ViewPictures::Find(uint64_t key, bool masked, ColorRef maskKey,
+                                                            int32_t width, int32_t height)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->key == key && it->masked == masked && (!masked || it->maskKey == maskKey) && it->width == width &&
+            it->height == height) {
+            kept_.splice(kept_.begin(), kept_, it);
+            return kept_.front().copy;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const ViewPictures::Copy> ViewPictures::Get(DibHandle picture, uint64_t key, bool masked,
+                                                           ColorRef maskKey, int32_t width, int32_t height)
+{
+    if (key == 0 || width < 1 || height < 1 || DibHandleIsEmpty(picture) ||
+        (width >= DibHandleWidth(picture) && height >= DibHandleHeight(picture)))
+        return nullptr;
+    if (std::shared_ptr<const Copy> kept = Find(key, masked, maskKey, width, height))
+        return kept;
+    // Never more pixels than the picture has, across or down.
+    auto copy = std::make_shared<Copy>();
+    copy->picture = DibHandleReduced(picture, std::min(width, DibHandleWidth(picture)),
+                                     std::min(height, DibHandleHeight(picture)), masked ? &maskKey : nullptr);
+    if (!copy->picture)
+        return nullptr;
+    if (masked) {
+        copy->mask = DibHandleNew();
+        if (!copy->mask || DibHandleMakeMask(copy->picture, copy->mask, maskKey) != 0)
+            return nullptr;
+    }
+    const uint64_t bytes = DibHandleBytes(copy->picture) + DibHandleBytes(copy->mask);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (bytes > kKeptBytes)
+        return copy;
+    kept_.push_front(Entry{key, masked, maskKey, width, height, copy, bytes});
+    bytes_ += bytes;
+    while (kept_.size() > 1 && (kept_.size() > kKept || bytes_ > kKeptBytes)) {
+        bytes_ -= kept_.back().bytes;
+        kept_.pop_back();
+    }
+    return copy;
+}
+
+void ViewPictures::Clear()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_.clear();
+    bytes_ = 0;
+}
