@@ -327,7 +327,16 @@ TEST_F(ImageFrames, TheWindowsCopiesAreKeptByPictureAndPixels)
     EXPECT_EQ(DibHandleWidth(larger->picture), 12);
     EXPECT_EQ(pictures.Find(7, true, kWhite, 6, 3), small);
     EXPECT_EQ(pictures.Find(7, false, kWhite, 6, 3), nullptr);
+    EXPECT_EQ(pictures.Find(7, true, 0xFEFFFF, 6, 3), nullptr);
     EXPECT_EQ(pictures.Find(8, true, kWhite, 6, 3), nullptr);
+
+    // Half of the key colour is not more than half: the others' colour.
+    DibHandleOwner pair(Picture(2, 1, [](int x, int) { return x ? 0x0000FF : kWhite; }));
+    const ColorRef key = kWhite;
+    DibHandleOwner keyed(DibHandleReduced(pair.get(), 1, 1, &key));
+    DibHandleOwner mean(DibHandleReduced(pair.get(), 1, 1, nullptr));
+    EXPECT_EQ(DibHandleGetPixel(keyed.get(), 0, 0), 0x0000FFu);
+    EXPECT_EQ(DibHandleGetPixel(mean.get(), 0, 0), 0x8080FFu);
 }
 
 // The window draws a picture of far more pixels than its place from a copy
@@ -378,6 +387,21 @@ TEST_F(ImageFrames, TheWindowDrawsALargePictureFromACopyAtItsZoom)
     ASSERT_EQ(image->SetImage(Picture(400, 200, [](int, int) { return 0x00FF00; }), false), 0);
     image->DrawContent(dc);
     EXPECT_TRUE(PixelIs(doc.view.image, 100, 80, 0x00FF00));
+
+    // A frame that only links to a file read before (a pasted copy) draws
+    // it without reading it: nothing of it comes into the swap file.
+    QImage file(400, 200, QImage::Format_RGB32);
+    file.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(file.save(QString::fromStdString(dir_.file("linked.png"))));
+    ASSERT_EQ(image->LoadFromFile(Record(dir_.file("linked.png")), 0), 0);
+    image->DrawContent(dc);
+    auto* linked = doc.FrameOver<FrameObjImage>(kFrameImage, IntRect{10, 10, 50, 30});
+    ASSERT_EQ(image->CopyTo(linked), 0);
+    linked->ReleaseImage(true);
+    dc->fillRect(IntRect{0, 0, 400, 400}, Brush::Solid(0x0000FF));
+    linked->DrawContent(dc);
+    EXPECT_TRUE(PixelIs(doc.view.image, 100, 80, 0xFF0000));
+    EXPECT_EQ(linked->BlockB().imageStored, 0u);
 }
 
 TEST_F(ImageFrames, WhitePixelsShowWhatLiesBeneathUnlessTheFrameHasABackground)
