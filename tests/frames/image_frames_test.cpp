@@ -337,6 +337,20 @@ TEST_F(ImageFrames, TheWindowsCopiesAreKeptByPictureAndPixels)
     DibHandleOwner mean(DibHandleReduced(pair.get(), 1, 1, nullptr));
     EXPECT_EQ(DibHandleGetPixel(keyed.get(), 0, 0), 0x0000FFu);
     EXPECT_EQ(DibHandleGetPixel(mean.get(), 0, 0), 0x8080FFu);
+
+    // Pictures of a colour table, red then blue: a blue pixel and three red.
+    for (int32_t bits : {1, 4, 8}) {
+        DibHandleOwner indexed;
+        ASSERT_EQ(DibHandleCreate(indexed.get(), 4, 2, bits), 0);
+        uint8_t* table = DibHandlePalette(indexed.get());
+        table[2] = 0xFF;
+        table[4] = 0xFF;
+        for (int32_t y = 0; y < 2; ++y)
+            DibHandleSetPixelIndex(indexed.get(), 0, y, 1);
+        DibHandleOwner reduced(DibHandleReduced(indexed.get(), 2, 1, nullptr));
+        EXPECT_EQ(DibHandleGetPixel(reduced.get(), 0, 0), 0x800080u) << bits;
+        EXPECT_EQ(DibHandleGetPixel(reduced.get(), 1, 0), 0x0000FFu) << bits;
+    }
 }
 
 // The window draws a picture of far more pixels than its place from a copy
