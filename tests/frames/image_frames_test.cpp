@@ -378,6 +378,8 @@ TEST_F(ImageFrames, TheWindowDrawsALargePictureFromACopyAtItsZoom)
     image->DrawContent(dc);
     EXPECT_GT(darkest(20), 75);
     EXPECT_LT(darkest(20), 120);
+    // The picture itself leaves memory once its copy is made.
+    EXPECT_EQ(image->CurrentImage(), nullptr);
     // At 400% it is nearly a pixel of its own.
     doc.Zoom(4, 1);
     image->Recompute(0);
