@@ -18,6 +18,7 @@
 #include "frames/image_file.h"
 #include "frames/image_geometry.h"
 #include "frames/image_postscript.h"
+#include "frames/picture_file_keys.h"
 #include "frames/picture_file_lookup.h"
 #include "frames/picture_soft_masks.h"
 #include "frames/pointer_poll.h"
@@ -337,6 +338,18 @@ TEST_F(ImageFrames, TheWindowsCopiesAreKeptByPictureAndPixels)
     DibHandleOwner mean(DibHandleReduced(pair.get(), 1, 1, nullptr));
     EXPECT_EQ(DibHandleGetPixel(keyed.get(), 0, 0), 0x0000FFu);
     EXPECT_EQ(DibHandleGetPixel(mean.get(), 0, 0), 0x8080FFu);
+
+    // Files are known apart, and by what they gave last.
+    PictureFileKeys files;
+    WriteText(dir_.file("a.png"), "a");
+    WriteText(dir_.file("b.png"), "b");
+    files.Remember(dir_.file("a.png"), kImageTagPict, 1);
+    files.Remember(dir_.file("b.png"), kImageTagPict, 2);
+    EXPECT_EQ(files.Find(dir_.file("a.png"), kImageTagPict), 1u);
+    EXPECT_EQ(files.Find(dir_.file("b.png"), kImageTagPict), 2u);
+    EXPECT_EQ(files.Find(dir_.file("b.png"), kImageTagEps), 0u);
+    files.Remember(dir_.file("a.png"), kImageTagPict, 3);
+    EXPECT_EQ(files.Find(dir_.file("a.png"), kImageTagPict), 3u);
 
     // Pictures of a colour table, red then blue: a blue pixel and three red.
     for (int32_t bits : {1, 4, 8}) {
