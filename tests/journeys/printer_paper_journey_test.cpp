@@ -345,7 +345,8 @@ TEST_F(PrinterPaperJourney, AnEnvelopeTheQueueLacksIsSaidBeforePrintingAndItsMar
     std::filesystem::copy_file(TempFile("open.lqx"), card);
     const ProgramRun run = RunProgramFor(TESSALINE_PROGRAM_PATH, {"/pt", card, "Everywhere"}, 60);
     EXPECT_EQ(run.exitCode, 1) << run.failure;
-    for (const char* words : {"\"Everywhere\" has no C5 Envelope paper", "Letter paper (612 x 792 points)"})
+    for (const char* words : {"\"Everywhere\" has no C5 Envelope paper", "Letter paper (612 x 792 points)",
+                              "Print anyway?\nTessaline: Nobody is there to answer: taken as Cancel."})
         EXPECT_NE(run.errors.find(words), std::string::npos) << run.errors;
 #endif
 

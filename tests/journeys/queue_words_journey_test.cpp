@@ -115,7 +115,8 @@ TEST_F(QueueWordsJourney, AJobTheSpoolHasNoRoomForIsNamedWithThePrintSystemsWord
     const std::string card = CopySample("Business Card.lqx", "card.lqx");
 
     ASSERT_TRUE(PrintOn("Office"));
-    const std::string refused = "The printer \"Office\" did not take the job: Request Entity Too Large";
+    const std::string refused =
+        "The printer \"Office\" did not take the job: Request Entity Too Large. The document was not printed.";
     EXPECT_EQ(Said(refused), 1) << alerts.lastText();
     EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
 #ifdef TESSALINE_PROGRAM_PATH
