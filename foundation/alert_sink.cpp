@@ -11,11 +11,13 @@ public:
     int32_t MessageBox(const std::string& text, const std::string& caption, uint32_t style) override
     {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        switch (style & 0x0F) {
-        case kMbOkCancel: return kIdCancel;
-        case kMbYesNo: return kIdNo;
-        default: return kIdOk;
-        }
+        // A question here has nobody to answer it: the reader hears which
+        // answer was taken.
+        const char* taken = (style & 0x0F) == kMbOkCancel ? "Cancel" : (style & 0x0F) == kMbYesNo ? "No" : nullptr;
+        if (!taken)
+            return kIdOk;
+        std::fprintf(stderr, "%s: Nobody is there to answer: taken as %s.\n", caption.c_str(), taken);
+        return (style & 0x0F) == kMbOkCancel ? kIdCancel : kIdNo;
     }
     void Beep(uint32_t) override {}
 };

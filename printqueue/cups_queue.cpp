@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -796,8 +797,10 @@ std::string QueueSays(const QueueState& state, const std::string& before)
 
 std::string RefusalText(const std::string& queue, const QueueState& state, const std::string& words)
 {
-    return "The printer \"" + queue + "\" did not take the job: " + words + QueueSays(state, words) +
-           " The document was not printed.";
+    // Some of the print system's words are a status's name, without a stop.
+    const bool stopped = !words.empty() && std::string_view(".!?").find(words.back()) != std::string_view::npos;
+    return "The printer \"" + queue + "\" did not take the job: " + words + (stopped ? "" : ".") +
+           QueueSays(state, words) + " The document was not printed.";
 }
 
 // A queue that takes jobs and holds them (paused, as the job's set-up

@@ -27,6 +27,7 @@
 #include "carddoc/print_manager.h"
 #include "dialogs/label_type_dlg.h"
 #include "dialogs/print_dialog.h"
+#include "printqueue/cups_queue.h"
 #include "support/cups_scheduler.h"
 #include "support/everywhere_printer.h"
 #include "support/needed_tools.h"
@@ -262,6 +263,41 @@ TEST_F(PrinterPaperJourney, EveryJobArrivesOnItsPaperAtADriverlessPrinter)
     EXPECT_EQ(Arrived(scheduler.NextOutput("Laser")), "LEGAL 612 x 1008") << "the report on the paper chosen";
 }
 
+// Where the print system has no filter that reads PostScript, a driverless
+// printer's queue takes none: the window, `/p` and `/pt` hand it the job
+// made whole as PDF, which arrives on the sheet's paper.
+TEST_F(PrinterPaperJourney, AQueueThatTakesNoPostScriptIsSentThePdfOnTheSheetsPaper)
+{
+    if (!CupsScheduler::Missing().empty() || !EverywherePrinter::Missing().empty() || !HaveTool("pdfinfo"))
+        SKIP_FOR_MISSING_TOOL() << "pdfinfo and" << CupsScheduler::Missing() << EverywherePrinter::Missing();
+    EverywherePrinter ipp;
+    ASSERT_TRUE(ipp.ok()) << ipp.why();
+    CupsScheduler scheduler({}, {.noPostScript = true});
+    ASSERT_TRUE(scheduler.ok()) << scheduler.why();
+    ASSERT_TRUE(scheduler.AddDriverlessQueue("Everywhere", ipp.uri(), true)) << scheduler.why();
+    ASSERT_FALSE(CupsQueueTakesPostScript("Everywhere"));
+
+    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
+    OnNextDialog(TypeTheLegalSheetInto("Legal"));
+    ASSERT_TRUE(Trigger("File > Document Setup..."));
+    PrintSheetOn("Everywhere");
+    alerts.forget(kCutBarcodesNotice);
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << "File > Print";
+#ifdef TESSALINE_PROGRAM_PATH
+    const std::string card = TempFile("legal.lqx");
+    OnNextDialog(ChooseFile(card));
+    ASSERT_TRUE(Trigger("File > Save As..."));
+    ASSERT_TRUE(Trigger("File > Close"));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/p", card}, std::vector<std::string>{"/pt", card, "Everywhere"}}) {
+        const ProgramRun run = RunProgramFor(TESSALINE_PROGRAM_PATH, arguments, 60);
+        ASSERT_TRUE(run.ok) << run.failure;
+        EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << arguments.front();
+    }
+#endif
+}
+
 // An envelope the queue has no paper for is said before the job goes, and
 // the job can be stopped there; printed anyway, it goes on the paper the
 // queue took in its place, whose margins the window shows. The driverless
@@ -300,6 +336,19 @@ TEST_F(PrinterPaperJourney, AnEnvelopeTheQueueLacksIsSaidBeforePrintingAndItsMar
     EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 792") << "the job printed anyway, on Letter";
     // Its Letter's 18-point margins, where they fall on the card.
     EXPECT_EQ(band("on the driverless printer, C5 on Letter"), (std::vector<int>{18, 18, 0, 0}));
+#ifdef TESSALINE_PROGRAM_PATH
+    // From the command line nobody can answer: the question is said on
+    // standard error, taken as No, and the print ends in failure.
+    const std::string card = TempFile("c5.lqx");
+    OnNextDialog(ChooseFile(TempFile("open.lqx")));
+    ASSERT_TRUE(Trigger("File > Save As..."));
+    std::filesystem::copy_file(TempFile("open.lqx"), card);
+    const ProgramRun run = RunProgramFor(TESSALINE_PROGRAM_PATH, {"/pt", card, "Everywhere"}, 60);
+    EXPECT_EQ(run.exitCode, 1) << run.failure;
+    for (const char* words : {"\"Everywhere\" has no C5 Envelope paper", "Letter paper (612 x 792 points)",
+                              "Print anyway?\nTessaline: Nobody is there to answer: taken as Cancel."})
+        EXPECT_NE(run.errors.find(words), std::string::npos) << run.errors;
+#endif
 
     // An envelope it has: not a word, and its own margins.
     OnNextDialog(TypeOneLabelOn("#10 Envelope", 2, "9.5", "4.125"));

@@ -1,7 +1,8 @@
 // What the user is told when a queue does not print a job as it came: a
-// queue set to refuse jobs, a paused one that holds it, one deleted while
-// the Print dialog was open. Each message names the queue and says what
-// the print system says of it, in the window and from the command line.
+// queue set to refuse jobs, a paused one that holds it, a spool without
+// room for it, one deleted while the Print dialog was open. Each message
+// names the queue and says what the print system says of it, in the window
+// and from the command line.
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -99,6 +100,30 @@ TEST_F(QueueWordsJourney, ARefusingQueueAndAPausedOneAreNamedWithThePrintSystems
     alerts.clear();
     ASSERT_TRUE(PrintOn("Office"));
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+}
+
+// A spool without room for the job: the scheduler refuses it as it comes,
+// and the user hears so in the print system's words, naming the queue; /pt
+// ends in failure.
+TEST_F(QueueWordsJourney, AJobTheSpoolHasNoRoomForIsNamedWithThePrintSystemsWords)
+{
+    if (const std::string missing = CupsScheduler::Missing(); !missing.empty())
+        SKIP_FOR_MISSING_TOOL() << missing;
+    CupsScheduler scheduler({{"Office", 0, "", true}}, {.largestRequest = 16384});
+    ASSERT_TRUE(scheduler.ok()) << scheduler.why();
+    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
+    const std::string card = CopySample("Business Card.lqx", "card.lqx");
+
+    ASSERT_TRUE(PrintOn("Office"));
+    const std::string refused =
+        "The printer \"Office\" did not take the job: Request Entity Too Large. The document was not printed.";
+    EXPECT_EQ(Said(refused), 1) << alerts.lastText();
+    EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+#ifdef TESSALINE_PROGRAM_PATH
+    const ProgramRun run = RunProgramFor(TESSALINE_PROGRAM_PATH, {"/pt", card, "Office"}, 60);
+    EXPECT_EQ(run.exitCode, 1) << run.failure;
+    EXPECT_NE(run.errors.find(refused), std::string::npos) << run.errors;
+#endif
 }
 
 TEST_F(QueueWordsJourney, AQueueDeletedWhileThePrintDialogIsOpenIsNamedAndTheListBroughtUpToDate)

@@ -184,7 +184,7 @@ TEST_F(PrintQueue, TheDefaultQueueIsAskedOfTheServerOnThePortNamed)
 {
     if (!CupsScheduler::Missing().empty())
         GTEST_SKIP() << "the print scheduler needs" << CupsScheduler::Missing();
-    CupsScheduler scheduler({{.name = "Office", .isDefault = true}}, true);
+    CupsScheduler scheduler({{.name = "Office", .isDefault = true}}, {.onPort = true});
     ASSERT_TRUE(scheduler.ok()) << scheduler.why();
     ASSERT_GT(scheduler.port(), 0);
     const std::string named = "127.0.0.1:" + std::to_string(scheduler.port());

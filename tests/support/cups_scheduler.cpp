@@ -16,6 +16,7 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <fcntl.h>
@@ -191,15 +192,15 @@ std::string CupsScheduler::Missing()
     return missing;
 }
 
-CupsScheduler::CupsScheduler(const std::vector<SchedulerQueue>& queues, bool onPort)
+CupsScheduler::CupsScheduler(const std::vector<SchedulerQueue>& queues, const SchedulerSettings& settings)
 {
-    if (onPort)
+    if (settings.onPort)
         port_ = FreePort();
     if (const std::string missing = Missing(); !missing.empty()) {
         why_ = "missing:" + missing;
         return;
     }
-    if (!Prepare(queues) || !Launch()) {
+    if (!Prepare(queues, settings) || !Launch()) {
         Stop();
         return;
     }
@@ -231,7 +232,7 @@ CupsScheduler::~CupsScheduler()
     }
 }
 
-bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues)
+bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues, const SchedulerSettings& settings)
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/cupsd-XXXXXX";
@@ -258,7 +259,15 @@ bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues)
     // The print system's own programs, and a device of the scheduler's.
     const std::string serverBin = ServerBin();
     for (const char* sub : {"filter", "daemon", "cgi-bin", "driver", "monitor", "notifier"})
-        fs::create_directory_symlink(serverBin + "/" + sub, bin + "/" + sub, error);
+        if (!settings.noPostScript || std::string_view(sub) != "filter")
+            fs::create_directory_symlink(serverBin + "/" + sub, bin + "/" + sub, error);
+    // The scheduler leaves out a conversion whose filter is not there.
+    if (settings.noPostScript) {
+        fs::create_directory(bin + "/filter", error);
+        for (const auto& entry : fs::directory_iterator(serverBin + "/filter", error))
+            if (const std::string name = entry.path().filename().string(); name != "pstops" && name != "gstopdf")
+                fs::create_symlink(entry.path(), bin + "/filter/" + name, error);
+    }
     const std::string backend = bin + "/backend/" + kBackend;
     const std::string gs = FindProgram("gs");
     bool written = WriteAll(
@@ -297,7 +306,10 @@ bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues)
                                   "Listen " + socket_ +
                                       (port_ > 0 ? "\nListen 127.0.0.1:" + std::to_string(port_) : "") +
                                       "\nLogLevel info\nAccessLogLevel all\nBrowsing No\nDefaultAuthType None\n"
-                                      "WebInterface No\n"
+                                      "WebInterface No\n" +
+                                      (settings.largestRequest > 0
+                                           ? "MaxRequestSize " + std::to_string(settings.largestRequest) + "\n"
+                                           : std::string()) +
                                       "ErrorPolicy abort-job\nPreserveJobFiles No\n"
                                       "<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
     // The device draws on a grid of 1/2400 in. At the description's own

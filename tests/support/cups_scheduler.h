@@ -62,15 +62,27 @@ struct SchedulerQueue {
     std::string printer;
 };
 
+// What the scheduler is set up with beyond its queues.
+struct SchedulerSettings {
+    // It listens on a TCP port of this machine's loopback address too.
+    bool onPort = false;
+    // The most bytes a request to it may carry, as a spool with that much
+    // room left takes; 0 for no bound.
+    long largestRequest = 0;
+    // Without the filters that read PostScript (the print system's own
+    // and Ghostscript's), as where cups-filters is not there: its queues
+    // take no PostScript, and a PDF goes on as PDF.
+    bool noPostScript = false;
+};
+
 // A port of this machine's loopback address no one listens on now.
 int FreeLoopbackPort();
 
 class CupsScheduler {
 public:
     // Starts the scheduler with the queues; ok() tells whether it runs.
-    // With `onPort`, it listens on a TCP port of this machine's loopback
-    // address too (port() says which).
-    explicit CupsScheduler(const std::vector<SchedulerQueue>& queues, bool onPort = false);
+    // port() says which port it listens on, if any.
+    explicit CupsScheduler(const std::vector<SchedulerQueue>& queues, const SchedulerSettings& settings = {});
     ~CupsScheduler();
     CupsScheduler(const CupsScheduler&) = delete;
     CupsScheduler& operator=(const CupsScheduler&) = delete;
@@ -109,7 +121,7 @@ public:
     bool AddDriverlessQueue(const std::string& name, const std::string& uri, bool isDefault = false);
 
 private:
-    bool Prepare(const std::vector<SchedulerQueue>& queues);
+    bool Prepare(const std::vector<SchedulerQueue>& queues, const SchedulerSettings& settings);
     bool Launch();
     void Stop();
     std::string LogTail() const;
