@@ -201,4 +201,47 @@ TEST(QuickCardDraw, ABlankLineLeavesNoGapAndDamageStopsTheBlock)
     EXPECT_EQ(h, lh);
 }
 
+// Lines are judged by the ink of their glyphs as laid out, not by the
+// block's box, which holds each line's leading and descent: an edge moved
+// in from past the block is called a cut from the first unit at which a
+// clip there takes away a pixel, and not more than a unit before. A line
+// the clip hides whole counts as well.
+TEST(QuickCardDraw, AnEdgeCutsTheLinesWhereItCutsTheirInk)
+{
+    const int32_t lh = Ruler(nullptr, 20);
+    HandleOwner block(MakeBlock({{.text = "Name"}, {.text = "avenue", .separator = 1}, {.text = "Town", .newLine = true}}));
+    const IntRect rect{10, 10, 290, 10 + 2 * lh};
+    Drawing whole;
+    whole.draw(block.get(), rect);
+    // Whether a clip with that edge takes pixels away, and whether the
+    // ink is judged past it.
+    const auto judged = [&](const IntRect& edge) {
+        Drawing clipped;
+        const Region clip = Region::FromRect(edge);
+        clipped.dc->selectClipRgn(&clip);
+        clipped.draw(block.get(), rect);
+        const QRectF allowed(edge.left, edge.top, edge.right - edge.left, edge.bottom - edge.top);
+        const bool past = QuickCardBlockInkPast(clipped.dc.get(), rect, 1, 1.0, 1.0, block.get(), 0, allowed);
+        return std::pair(clipped.image != whole.image, past);
+    };
+    for (const bool bottom : {true, false}) {
+        int32_t firstWhole = -1, firstQuiet = -1;
+        for (int32_t e = bottom ? rect.bottom : 200; e > (bottom ? 10 + lh : 20); --e) {
+            const auto [lost, past] = judged(bottom ? IntRect{0, 0, 300, e} : IntRect{0, 0, e, 140});
+            if (!lost)
+                firstWhole = e;
+            if (!past)
+                firstQuiet = e;
+        }
+        // The box reaches well below the ink: judged by it, the block is cut.
+        if (bottom) {
+            ASSERT_LT(firstWhole, rect.bottom - 3);
+        }
+        EXPECT_GE(firstQuiet, firstWhole) << bottom;
+        EXPECT_LE(firstQuiet, firstWhole + 1) << bottom;
+    }
+    // The second line hidden whole.
+    EXPECT_TRUE(judged(IntRect{0, 0, 300, 10 + lh}).second);
+}
+
 }  // namespace
