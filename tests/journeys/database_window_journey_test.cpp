@@ -322,8 +322,8 @@ TEST_F(DatabaseWindowJourney, AnIndexThatPointsBetweenTheRecordsIsBuiltAnewWitho
     Settle();
     qApp->removeEventFilter(&watch);
     EXPECT_TRUE(watch.saidInPaint.empty()) << watch.saidInPaint.front();
-    for (const auto& box : alerts.boxes())
-        EXPECT_EQ(box.text.find("Database is damaged"), std::string::npos) << box.text;
+    // Only the true note is said.
+    EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.boxes().front().text;
     EXPECT_NE(alerts.lastText().find("Ours.dqx: its index did not belong to its records"), std::string::npos)
         << alerts.lastText();
     EXPECT_EQ(ShownRows(), HeldRows());
