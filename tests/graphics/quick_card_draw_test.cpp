@@ -4,6 +4,7 @@
 #include <map>
 
 #include "graphics/field_text_provider.h"
+#include "graphics/glyph_ink.h"
 #include "graphics/quick_card_draw.h"
 #include "graphics/quick_card_test_support.h"
 #include "graphics/quick_card_text.h"
@@ -202,10 +203,10 @@ TEST(QuickCardDraw, ABlankLineLeavesNoGapAndDamageStopsTheBlock)
 }
 
 // Lines are judged by the ink of their glyphs as laid out, not by the
-// block's box, which holds each line's leading and descent: an edge moved
-// in from past the block is called a cut from the first unit at which a
-// clip there takes away a pixel, and not more than a unit before. A line
-// the clip hides whole counts as well.
+// block's box, which holds each line's leading and descent. An edge moved
+// in from outside the block, on any side, is called a cut within a unit of
+// the first place where a clip there takes away a pixel (the unit of slack
+// a label's clip is given). A line the clip hides whole counts as well.
 TEST(QuickCardDraw, AnEdgeCutsTheLinesWhereItCutsTheirInk)
 {
     const int32_t lh = Ruler(nullptr, 20);
@@ -213,32 +214,39 @@ TEST(QuickCardDraw, AnEdgeCutsTheLinesWhereItCutsTheirInk)
     const IntRect rect{10, 10, 290, 10 + 2 * lh};
     Drawing whole;
     whole.draw(block.get(), rect);
-    // Whether a clip with that edge takes pixels away, and whether the
-    // ink is judged past it.
-    const auto judged = [&](const IntRect& edge) {
+    // Whether a clip to the area takes pixels away, and whether the ink is
+    // judged past it.
+    const auto judged = [&](const IntRect& area) {
         Drawing clipped;
-        const Region clip = Region::FromRect(edge);
+        const Region clip = Region::FromRect(area);
         clipped.dc->selectClipRgn(&clip);
         clipped.draw(block.get(), rect);
-        const QRectF allowed(edge.left, edge.top, edge.right - edge.left, edge.bottom - edge.top);
-        const bool past = QuickCardBlockInkPast(clipped.dc.get(), rect, 1, 1.0, 1.0, block.get(), 0, allowed);
+        const bool past =
+            QuickCardBlockInkPast(clipped.dc.get(), rect, 1, 1.0, 1.0, block.get(), 0, InkAllowed(area));
         return std::pair(clipped.image != whole.image, past);
     };
-    for (const bool bottom : {true, false}) {
-        int32_t firstWhole = -1, firstQuiet = -1;
-        for (int32_t e = bottom ? rect.bottom : 200; e > (bottom ? 10 + lh : 20); --e) {
-            const auto [lost, past] = judged(bottom ? IntRect{0, 0, 300, e} : IntRect{0, 0, e, 140});
-            if (!lost)
-                firstWhole = e;
-            if (!past)
-                firstQuiet = e;
+    const IntRect page{0, 0, 300, 140};
+    for (int side = 0; side < 4; ++side) {
+        // Bottom, right, top, left: from outside in, the last edge at which
+        // the block is whole, and the last at which it is judged whole.
+        const int32_t from[4] = {rect.bottom, 200, 0, 0}, to[4] = {10 + lh, 20, 30, 30};
+        const int32_t step = side < 2 ? -1 : 1;
+        int32_t lastWhole = from[side], lastQuiet = from[side];
+        for (int32_t e = from[side]; e != to[side]; e += step) {
+            IntRect area = page;
+            (side == 0 ? area.bottom : side == 1 ? area.right : side == 2 ? area.top : area.left) = e;
+            const auto [lost, past] = judged(area);
+            if (!lost && lastWhole == e - step)
+                lastWhole = e;
+            if (!past && lastQuiet == e - step)
+                lastQuiet = e;
         }
-        // The box reaches well below the ink: judged by it, the block is cut.
-        if (bottom) {
-            ASSERT_LT(firstWhole, rect.bottom - 3);
+        if (side == 0) {
+            // The box reaches well below the ink: judged by it, it is cut.
+            ASSERT_LT(lastWhole, rect.bottom - 3);
         }
-        EXPECT_GE(firstQuiet, firstWhole) << bottom;
-        EXPECT_LE(firstQuiet, firstWhole + 1) << bottom;
+        EXPECT_LE(std::abs(lastQuiet - lastWhole), 1) << side;
+        EXPECT_NE(lastQuiet, lastWhole - step) << side << ": called cut where no pixel is lost";
     }
     // The second line hidden whole.
     EXPECT_TRUE(judged(IntRect{0, 0, 300, 10 + lh}).second);

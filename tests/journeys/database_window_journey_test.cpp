@@ -670,3 +670,32 @@ TEST_F(DatabaseWindowJourney, TheListFollowsTheFormAPageAtATime)
 }
 
 }  // namespace
+
+namespace {
+
+// Records another program damages while the window is open: the list meets
+// them as it reads rows, the records no longer check out, and the window
+// says so and closes, rather than build an index over damaged records.
+TEST_F(DatabaseWindowJourney, RecordsDamagedWhileOpenCloseTheWindowSayingSo)
+{
+    const std::string path = TempFile("Hurt.dqx");
+    Tool("db new '" + path + "'");
+    Tool("db fill '" + path + "' 300 --seed 3");
+    OnNextDialog(ChooseFile(path));
+    Trigger("File > Open > Database...");
+    ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
+    Settle();
+    alerts.clear();
+    std::string bytes = ReadFileBytes(path);
+    const size_t middle = kDbDataStart + (bytes.size() - kDbDataStart) / 3;
+    bytes.replace(middle, (bytes.size() - middle) / 2, (bytes.size() - middle) / 2, char(0xEE));
+    WriteFileBytes(path, bytes);
+    List()->EnsureVisible(List()->RowCount() - 1);
+    Settle(100);
+    ASSERT_FALSE(alerts.boxes().empty());
+    EXPECT_EQ(alerts.lastText(),
+              "Hurt.dqx: its records are damaged. The database has been closed; open it again to repair it.");
+    EXPECT_EQ(DatabaseDocument(), nullptr);
+}
+
+}  // namespace
