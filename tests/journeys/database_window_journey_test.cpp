@@ -692,7 +692,10 @@ TEST_F(DatabaseWindowJourney, RecordsDamagedWhileOpenCloseTheWindowSayingSo)
     WriteFileBytes(path, bytes);
     List()->EnsureVisible(List()->RowCount() - 1);
     Settle(100);
-    ASSERT_FALSE(alerts.boxes().empty());
+    // What the reading said comes first, then what was done.
+    ASSERT_GE(alerts.boxes().size(), 2u) << alerts.lastText();
+    EXPECT_NE(alerts.boxes().front().text.find("Database is damaged"), std::string::npos)
+        << alerts.boxes().front().text;
     EXPECT_EQ(alerts.lastText(),
               "Hurt.dqx: its records are damaged. The database has been closed; open it again to repair it.");
     EXPECT_EQ(DatabaseDocument(), nullptr);
