@@ -4,6 +4,7 @@
 
 #include <QPainterPath>
 
+#include "graphics/glyph_ink.h"
 #include "platform/dc.h"
 
 namespace {
@@ -36,7 +37,7 @@ QRectF BarcodeInk::Allowed(const Dc* dc)
 {
     IntRect clip;
     dc->getClipBox(&clip);
-    return QRectF(clip.left - 1.0, clip.top - 1.0, clip.right - clip.left + 2.0, clip.bottom - clip.top + 2.0);
+    return InkAllowed(clip);
 }
 
 bool BarcodeInk::Past(const QRectF& allowed) const

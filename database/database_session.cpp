@@ -174,8 +174,11 @@ bool DatabaseSession::Open(const PathRecord& path, bool rebuild, bool readOnly)
     open_ = true;
     failure_ = Failure::None;
     if (indexOpened) {
+        // The cursor is sought from the record when a step needs it: an
+        // index that doesn't hold the first record's key is found out by
+        // the reading that judges it with the records, not said here first.
         if (data_.GetLiveCount() > 0)
-            data_.GotoRecord(0, true, true);
+            data_.GotoRecord(0, false, true);
         return true;
     }
     if (rebuild) {

@@ -102,6 +102,7 @@ void CDBDocument::RefreshAfterViewsReady()
         return;
     refreshed_ = true;
     edited_.reset();
+    std::vector<HeldAlerts::Box> said;
     if (openMode_ == 1) {
         RefreshCustomFieldLabels();
         if (browser_)
@@ -116,6 +117,9 @@ void CDBDocument::RefreshAfterViewsReady()
         RefreshStatus();
         FocusFirstField(false);
     } else {
+        // An index that doesn't find the records it leads to is judged
+        // with the records, as the list judges what it reads.
+        HeldAlerts held;
         refreshAllowed_ = false;
         RebuildSelection(kPassNone);
         RefreshCustomFieldLabels();
@@ -125,9 +129,12 @@ void CDBDocument::RefreshAfterViewsReady()
             GotoRow(std::min(saved, rows - 1));
         FocusFirstField(false);
         refreshAllowed_ = true;
+        said = held.Take();
     }
     UpdateSortToolBar();
     SetCurrentDatabase(this);
+    if (!said.empty())
+        AfterDamageFound(said);
 }
 
 // ---- the form ----

@@ -9,7 +9,7 @@
 
 void CDBDocument::AfterDamageFound(const std::vector<HeldAlerts::Box>& held)
 {
-    if (!IsOpen() || !Data().DataMark()) {
+    if (!IsOpen() || !(Data().DataMark() || Data().IndexMark())) {
         ShowHeld(held);
         return;
     }

@@ -9,6 +9,7 @@
 #include "frames/own_record_io.h"
 #include "graphics/field_text_provider.h"
 #include "graphics/font_state.h"
+#include "graphics/glyph_ink.h"
 #include "platform/dc.h"
 
 FrameObjBarcode13::FrameObjBarcode13()
@@ -62,7 +63,7 @@ void FrameObjBarcode13::FieldTexts(std::array<std::string, kAddressFieldCount>* 
     }
 }
 
-void FrameObjBarcode13::DrawText(Dc* dc)
+void FrameObjBarcode13::PlaceLines(Dc* dc, const std::function<void(int32_t x, int32_t y, const std::string&)>& put)
 {
     const ViewBars bars = BarsAtViewZoom(dc);
     FontState font(dc);
@@ -74,12 +75,26 @@ void FrameObjBarcode13::DrawText(Dc* dc)
     const int32_t left = viewGeometry_.x + viewGeometry_.lineWidth + m.descent;
     const int32_t top = viewGeometry_.y + viewGeometry_.lineWidth + bars.height + m.externalLeading + m.ascent;
     const int32_t lineHeight = m.externalLeading + m.ascent + m.descent;
-    const int32_t mode = dc->setBkMode(TRANSPARENT);
     const uint32_t align = dc->setTextAlign(TA_BASELINE | TA_LEFT);
     for (const AddressPiece& piece : layout.pieces)
-        dc->textOut(left + piece.x, top + piece.line * lineHeight, piece.text);
+        put(left + piece.x, top + piece.line * lineHeight, piece.text);
     dc->setTextAlign(align);
+}
+
+void FrameObjBarcode13::DrawText(Dc* dc)
+{
+    const int32_t mode = dc->setBkMode(TRANSPARENT);
+    PlaceLines(dc, [dc](int32_t x, int32_t y, const std::string& text) { dc->textOut(x, y, text); });
     dc->setBkMode(mode);
+}
+
+bool FrameObjBarcode13::LinesInkPast(Dc* dc, const QRectF& allowed)
+{
+    bool past = false;
+    PlaceLines(dc, [dc, &allowed, &past](int32_t x, int32_t y, const std::string& text) {
+        past = past || GlyphInkPast(dc, x, y, text, allowed);
+    });
+    return past;
 }
 
 void FrameObjBarcode13::MeasureContent(IntRect* out)

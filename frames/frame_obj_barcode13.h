@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "frames/address_block_layout.h"
@@ -19,6 +20,7 @@ public:
 
     // The address block in the frame's font at its view size.
     void DrawText(Dc* dc) override;
+    bool LinesInkPast(Dc* dc, const QRectF& allowed) override;
     void MeasureContent(IntRect* out) override;
 
     const uint8_t* QuickCardSpec() const { return spec_; }
@@ -27,6 +29,9 @@ public:
 protected:
     // The fields' texts: the record's, or their bracketed names.
     void FieldTexts(std::array<std::string, kAddressFieldCount>* texts) const;
+    // Lays the address block out at the view's size, giving each piece at
+    // its point on its baseline (the text aligned to it) to `put`.
+    void PlaceLines(Dc* dc, const std::function<void(int32_t x, int32_t y, const std::string&)>& put);
     uint8_t* ShownWord() override { return spec_ + kQuickCardShownOffset; }
     // The Quick Card dialog of the address fields.
     void EditBlock() override;

@@ -90,22 +90,38 @@ void FrameObjBarcode18::SetQuickCardBlock(Handle block)
     Recompute(0);
 }
 
-void FrameObjBarcode18::DrawText(Dc* dc)
+FrameObjBarcode18::BlockPlace FrameObjBarcode18::PlaceBlock(Dc* dc, FontState* font)
 {
-    if (!block18_)
-        return;
     const ViewBars bars = BarsAtViewZoom(dc);
-    FontState font(dc);
-    SelectViewFont(&font);
+    SelectViewFont(font);
     // The unturned rectangle: a turned frame draws its block into an image
     // that is turned afterwards.
     const FrameGeometry& v = viewGeometry_;
     const int32_t border = v.lineWidth;
-    IntRect rect{v.x + border, v.y + border, v.x + v.width - border, v.y + v.height - border};
+    BlockPlace at;
+    at.rect = IntRect{v.x + border, v.y + border, v.x + v.width - border, v.y + v.height - border};
     if (bars.height > 0)
-        rect.top += bars.height + dc->getTextMetrics().descent;
-    const double scale = bars.denominator != 0 ? double(bars.numerator) / bars.denominator : 1.0;
-    QuickCardBlockDraw(dc, rect, UsesRecord(), scale, scale, block18_, outputShift_ != 0);
+        at.rect.top += bars.height + dc->getTextMetrics().descent;
+    at.scale = bars.denominator != 0 ? double(bars.numerator) / bars.denominator : 1.0;
+    return at;
+}
+
+void FrameObjBarcode18::DrawText(Dc* dc)
+{
+    if (!block18_)
+        return;
+    FontState font(dc);
+    const BlockPlace at = PlaceBlock(dc, &font);
+    QuickCardBlockDraw(dc, at.rect, UsesRecord(), at.scale, at.scale, block18_, outputShift_ != 0);
+}
+
+bool FrameObjBarcode18::LinesInkPast(Dc* dc, const QRectF& allowed)
+{
+    if (!block18_)
+        return false;
+    FontState font(dc);
+    const BlockPlace at = PlaceBlock(dc, &font);
+    return QuickCardBlockInkPast(dc, at.rect, UsesRecord(), at.scale, at.scale, block18_, outputShift_ != 0, allowed);
 }
 
 void FrameObjBarcode18::MeasureContent(IntRect* out)

@@ -16,6 +16,7 @@ public:
 
     // The block inside the frame's border, below the bars when shown.
     void DrawText(Dc* dc) override;
+    bool LinesInkPast(Dc* dc, const QRectF& allowed) override;
     // The block's size at the zoom, in document units; with the bars
     // above it, as it is drawn.
     void MeasureContent(IntRect* out) override;
@@ -31,6 +32,13 @@ public:
     void SetQuickCardBlock(Handle block);
 
 protected:
+    // Where the block is laid out at the view's size: inside the border,
+    // below the bars when shown; selects the view's font into `font`.
+    struct BlockPlace {
+        IntRect rect;
+        double scale = 1.0;
+    };
+    BlockPlace PlaceBlock(Dc* dc, FontState* font);
     uint8_t* ShownWord() override { return header_ + kQuickCardFrameShownOffset; }
     // The Quick Card Info dialog of the block.
     void EditBlock() override;

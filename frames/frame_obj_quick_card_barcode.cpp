@@ -11,6 +11,7 @@
 #include "frames/frame_view_services.h"
 #include "frames/print_losses.h"
 #include "graphics/font_state.h"
+#include "graphics/glyph_ink.h"
 #include "graphics/rect_ops.h"
 #include "platform/dc.h"
 
@@ -71,11 +72,16 @@ void FrameObjQuickCardBarcode::MarkLinesPastTheCard(Dc* dc)
         return;
     const FrameGeometry& v = viewGeometry_;
     const IntRect lines{v.x, v.y, v.x + v.width, v.y + v.height};
+    // The box is judged first: only where the edge cuts it are the glyphs
+    // laid out and judged by their ink.
+    const auto cut = [&](const IntRect& area, IntRect* shown) {
+        return CardEdgeCuts(lines, area, shown) && LinesInkPast(dc, InkAllowed(area));
+    };
     IntRect shown;
     if (IsOutputShift()) {
         IntRect label;
         dc->getClipBox(&label);
-        if (CardEdgeCuts(lines, label, &shown))
+        if (cut(label, &shown))
             NoteQuickCardCutOff();
         return;
     }
@@ -91,7 +97,7 @@ void FrameObjQuickCardBarcode::MarkLinesPastTheCard(Dc* dc)
         if (!RectIntersect(frame, card, &common))
             continue;
         DocToViewRect(&card);
-        if (!CardEdgeCuts(lines, card, &shown) || shown.right <= shown.left)
+        if (!cut(card, &shown) || shown.right <= shown.left)
             return;
         DrawOverflowMark(dc, shown);
         return;

@@ -8,6 +8,7 @@
 #include "frames/frame_obj_barcode.h"
 
 class FontState;
+class QRectF;
 
 class FrameObjQuickCardBarcode : public FrameObjBarcode {
 public:
@@ -35,10 +36,14 @@ protected:
     ViewBars BarsAtViewZoom(Dc* dc);
     // Selects the frame's font at its view size, in its text colour.
     void SelectViewFont(FontState* font) const;
-    // The block is as large as its lines: where the card's edge cuts it,
+    // The block is as large as its lines, with their leading and descent:
+    // where the card's edge cuts it and the ink of the glyphs as laid out,
     // lines are lost. The window marks the frame, as a text frame whose
     // text does not fit; a print job counts the label.
     void MarkLinesPastTheCard(Dc* dc);
+    // Whether the lines' glyphs, laid out as they are drawn at the view's
+    // size, have ink outside `allowed` (view units), drawn or not.
+    virtual bool LinesInkPast(Dc* dc, const QRectF& allowed) = 0;
 
     // The stored word that tells whether the bars were shown when the
     // frame was last drawn.

@@ -164,6 +164,10 @@ int32_t FrameStore::ReadData(FileHandle file, uint32_t position)
 {
     if (!attached_ || position > uint32_t(INT32_MAX))
         return kStoreSwapRead;
+    // A frame no class reads is left unread without a word: the card's
+    // open has said that the file is damaged, and its print refuses it.
+    if (!IsFrameTypeKnown(int16_t(FrameType(frame_))))
+        return kStoreSwapRead;
     FrameObj* frame = CreateFrameObject(int16_t(FrameType(frame_)), 0);
     if (!frame)
         return kStoreSwapRead;

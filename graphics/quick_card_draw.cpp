@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "foundation/byte_order.h"
 #include "graphics/font_state.h"
+#include "graphics/glyph_ink.h"
 #include "graphics/quick_card_block.h"
 #include "graphics/quick_card_format.h"
 #include "graphics/quick_card_text.h"
@@ -100,9 +102,12 @@ struct LineLayout {
     uint16_t align = 0;
 };
 
-// Lays out one line from x = startX; draws its pieces on the baseline when
-// `draw` is set.
-LineLayout LayOutLine(const BlockContext& c, const Lines& lines, size_t line, double startX, bool draw,
+// Where a piece of text stands: its reference point on the baseline.
+using PieceSink = std::function<void(int32_t x, int32_t baseline, std::string_view piece)>;
+
+// Lays out one line from x = startX; gives its pieces on the baseline to
+// `put` when there is one.
+LineLayout LayOutLine(const BlockContext& c, const Lines& lines, size_t line, double startX, const PieceSink* put,
                       int32_t baseline)
 {
     LineLayout m;
@@ -135,8 +140,8 @@ LineLayout LayOutLine(const BlockContext& c, const Lines& lines, size_t line, do
         else
             x += Spacing(f.gap, c.scaleX);
         const std::string_view piece(text, size_t(length));
-        if (draw && length > 0)
-            c.dc->textOut(ToCoordinate(x), baseline, piece);
+        if (put && length > 0)
+            (*put)(ToCoordinate(x), baseline, piece);
         x += length > 0 ? c.dc->getTextExtent(piece).width : 0;
         x = std::min(x, kMaxCoordinate);
         spaceTaken = true;
@@ -174,7 +179,7 @@ int32_t QuickCardBlockMeasure(Dc* dc, int32_t useRecord, double scaleX, double s
         FontState font(dc);
         const BlockContext c = Context(dc, &font, block, useRecord, scaleX, scaleY, previewMode);
         for (size_t line = 0; line < lines.count(); ++line) {
-            const LineLayout m = LayOutLine(c, lines, line, 0, false, 0);
+            const LineLayout m = LayOutLine(c, lines, line, 0, nullptr, 0);
             w = std::max(w, m.width);
             h = std::min<int64_t>(h + m.height, int64_t(kMaxCoordinate));
         }
@@ -186,8 +191,12 @@ int32_t QuickCardBlockMeasure(Dc* dc, int32_t useRecord, double scaleX, double s
     return lines.damaged ? 1 : 0;
 }
 
-int32_t QuickCardBlockDraw(Dc* dc, const IntRect& rect, int32_t useRecord, double scaleX, double scaleY, Handle block,
-                           int32_t previewMode)
+namespace {
+
+// Lays the block out in the rectangle as it is drawn, giving each piece of
+// text to `put`.
+int32_t PlaceBlock(Dc* dc, const IntRect& rect, int32_t useRecord, double scaleX, double scaleY, Handle block,
+                   int32_t previewMode, const PieceSink& put)
 {
     if (!dc || !QuickCardBlockIsValid(block))
         return 1;
@@ -200,7 +209,7 @@ int32_t QuickCardBlockDraw(Dc* dc, const IntRect& rect, int32_t useRecord, doubl
         const BlockContext c = Context(dc, &font, block, useRecord, scaleX, scaleY, previewMode);
         int64_t y = rect.top;
         for (size_t line = 0; line < lines.count() && y < rect.bottom; ++line) {
-            const LineLayout m = LayOutLine(c, lines, line, 0, false, 0);
+            const LineLayout m = LayOutLine(c, lines, line, 0, nullptr, 0);
             if (m.blank)
                 continue;
             double x = rect.left;
@@ -216,11 +225,31 @@ int32_t QuickCardBlockDraw(Dc* dc, const IntRect& rect, int32_t useRecord, doubl
             }
             x += 2.0;
             const int32_t baseline = ToCoordinate(double(y) + m.spaceAbove) + m.ascent;
-            LayOutLine(c, lines, line, x, true, baseline);
+            LayOutLine(c, lines, line, x, &put, baseline);
             y += m.height;
         }
     }
     dc->setBkMode(oldMode);
     dc->setTextAlign(oldAlign);
     return lines.damaged ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t QuickCardBlockDraw(Dc* dc, const IntRect& rect, int32_t useRecord, double scaleX, double scaleY, Handle block,
+                           int32_t previewMode)
+{
+    return PlaceBlock(dc, rect, useRecord, scaleX, scaleY, block, previewMode,
+                      [dc](int32_t x, int32_t baseline, std::string_view piece) { dc->textOut(x, baseline, piece); });
+}
+
+bool QuickCardBlockInkPast(Dc* dc, const IntRect& rect, int32_t useRecord, double scaleX, double scaleY, Handle block,
+                           int32_t previewMode, const QRectF& allowed)
+{
+    bool past = false;
+    PlaceBlock(dc, rect, useRecord, scaleX, scaleY, block, previewMode,
+               [dc, &allowed, &past](int32_t x, int32_t baseline, std::string_view piece) {
+                   past = past || GlyphInkPast(dc, x, baseline, piece, allowed);
+               });
+    return past;
 }

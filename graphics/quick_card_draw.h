@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include <QRectF>
+
 #include "foundation/handle.h"
 #include "foundation/int_geometry.h"
 
@@ -34,3 +36,9 @@ int32_t QuickCardBlockMeasure(Dc* dc, int32_t useRecord, double scaleX, double s
 // background mode are as they were afterwards.
 int32_t QuickCardBlockDraw(Dc* dc, const IntRect& rect, int32_t useRecord, double scaleX, double scaleY, Handle block,
                            int32_t previewMode);
+
+// Whether the glyphs QuickCardBlockDraw would draw in the rectangle have
+// ink outside `allowed` (logical units), by their outlines: each line as
+// laid out counts, whether the context's clip shows any of it or not.
+bool QuickCardBlockInkPast(Dc* dc, const IntRect& rect, int32_t useRecord, double scaleX, double scaleY, Handle block,
+                           int32_t previewMode, const QRectF& allowed);

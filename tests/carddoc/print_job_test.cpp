@@ -42,6 +42,8 @@
 #include "frames/curr_page_mng.h"
 #include "frames/barcode_frame_format.h"
 #include "frames/frame_obj_barcode.h"
+#include "frames/frame_obj_barcode13.h"
+#include "frames/frame_obj_barcode18.h"
 #include "frames/frame_obj_counter_barcode.h"
 #include "frames/frame_obj_image.h"
 #include "frames/frame_obj_power_text.h"
@@ -51,6 +53,7 @@
 #include "platform/dc.h"
 #include "platform/print_printer.h"
 #include "records/label_stock.h"
+#include "graphics/quick_card_test_support.h"
 #include "support/fake_printer_caps.h"
 #include "support/generated_contacts.h"
 #include "support/pixel_match.h"
@@ -1085,6 +1088,158 @@ TEST_F(PrintJob, TheJobIsNamedByTheCardsFileName)
     std::string title = info.substr(at + 6, info.find('\n', at) - at - 6);
     title.erase(0, title.find_first_not_of(' '));
     EXPECT_EQ(title, "card.lqx");
+}
+
+}  // namespace
+
+namespace {
+
+// The sheets of label stock the program ships.
+std::vector<LabelTypeRecord> ShippedStocks()
+{
+    std::vector<LabelTypeRecord> stocks;
+    const std::string bytes = ReadFileBytes(std::string(TESSALINE_SOURCE_DATA_DIR) + "/Tessaline.dat");
+    for (size_t at = 0; at + kLabelTypeSize <= bytes.size(); at += kLabelTypeSize) {
+        stocks.emplace_back();
+        LabelTypeDecode(reinterpret_cast<const uint8_t*>(bytes.data()) + at, &stocks.back());
+    }
+    return stocks;
+}
+
+std::unique_ptr<CLabelsDoc> CardOnStock(const LabelTypeRecord& stock)
+{
+    std::vector<uint8_t> setup(kDocSetupSize, 0);
+    LabelTypeEncode(stock, setup.data() + kDocSetupLabelType);
+    auto doc = NewCardDocument(setup.data());
+    if (doc)
+        doc->InitialUpdate();
+    return doc;
+}
+
+// A Quick Card of fixed lines, without bars, in the font size given.
+FrameObjBarcode18* PlaceQuickCard(CLabelsDoc& doc, const std::vector<std::string>& lines, int16_t size)
+{
+    auto* card = static_cast<FrameObjBarcode18*>(doc.NewFrame(kFrameBarcode18));
+    card->SetBarcodeOption(0);
+    card->SetFontSize(size);
+    std::vector<PieceSpec> pieces;
+    for (const std::string& line : lines)
+        pieces.push_back({.text = line, .newLine = true});
+    HandleOwner block(MakeBlock(pieces));
+    card->SetQuickCardBlock(block.get());
+    return card;
+}
+
+// The reporter's card: a Quick Card of five lines at 8 points on a 1 in
+// address label. Its box, which holds each line's leading and descent,
+// passes the label's bottom edge while the glyphs all print: nothing is
+// said, and the tool exits 0. Moved down until the edge cuts the last
+// line's letters, every label is said to have lost text.
+TEST_F(PrintJob, AQuickCardIsJudgedByTheInkOfItsLinesNotByItsBox)
+{
+    LabelTypeRecord stock;
+    for (const LabelTypeRecord& s : ShippedStocks())
+        if (LabelTypeName(s).rfind("Address labels 3", 0) == 0 && s.cardHeight == 72)
+            stock = s;
+    ASSERT_EQ(stock.cardHeight, 72);
+    doc_ = CardOnStock(stock);
+    ASSERT_NE(doc_, nullptr);
+    const IntRect slot = doc_->PageGeometry().slots[0];
+    FrameObjBarcode18* card =
+        PlaceQuickCard(*doc_, {"Ada Lovelace", "Analytical Engines", "12 Marylebone Road", "London", "NW1 5LR"}, 8);
+    card->SetFromRect(IntRect{slot.left + 6, slot.top + 4, slot.left + 180, slot.top + 82});
+    const FramePlacement g = card->Block().attr.geometry;
+    ASSERT_GT(g.y + g.height, slot.top + 73) << "the box is within the label";
+    const auto lost = [this, slot](int32_t down) {
+        CurrPageMng* pages = doc_->PageManager();
+        pages->FrameAt(int16_t(pages->FrameCount() - 1))
+            ->SetFromRect(IntRect{slot.left + 6, slot.top + 4 + down, slot.left + 180, slot.top + 82 + down});
+        alerts_.clear();
+        EXPECT_EQ(Print([](PrintJobRecord* job) { job->side = kPrintSideFront; }), kPrintDone);
+        return doc_->Printer().LastLosses().textLabels;
+    };
+    EXPECT_EQ(lost(0), 0) << alerts_.lastText();
+    EXPECT_TRUE(alerts_.boxes().empty()) << alerts_.lastText();
+    EXPECT_EQ(lost(8), Columns() * Rows()) << alerts_.lastText();
+    EXPECT_NE(alerts_.lastText().find("label's edge cut lines of its Quick Card"), std::string::npos)
+        << alerts_.lastText();
+    // Back where all its lines print, the tool prints it in silence.
+    EXPECT_EQ(lost(0), 0) << alerts_.lastText();
+    ASSERT_TRUE(doc_->OnSaveDocument(DocPath("quick.lqx")));
+    doc_.reset();
+    EXPECT_EQ(Shell(docs_, "\"$T\" print-pdf quick.lqx quick.pdf >/dev/null 2>said; echo $? >status"), 0);
+    EXPECT_EQ(Bytes("status"), "0\n") << Bytes("said");
+    EXPECT_EQ(Bytes("said"), "");
+}
+
+// Good input on every stock the program ships: a card of each kind of
+// frame that carries text or bars, well inside its label, prints its last
+// cell without a word from any of the checks.
+TEST_F(PrintJob, EveryCheckIsQuietOnGoodCardsOfEveryKindOnEveryStock)
+{
+    const std::vector<LabelTypeRecord> stocks = ShippedStocks();
+    ASSERT_GE(stocks.size(), 20u);
+    for (const LabelTypeRecord& stock : stocks) {
+        for (const int16_t kind : {kFrameText, kFramePowerText, kFrameBarcode, kFrameCounterBarcode, kFrameBarcode13,
+                                   kFrameBarcode18}) {
+            // A new text frame's type size wants more height than the
+            // return address label's half inch.
+            if (kind == kFrameText && stock.cardHeight < 40)
+                continue;
+            doc_ = CardOnStock(stock);
+            ASSERT_NE(doc_, nullptr);
+            const IntRect slot = doc_->PageGeometry().slots[0];
+            const int32_t w = slot.right - slot.left, h = slot.bottom - slot.top;
+            const IntRect inside{slot.left + w / 6, slot.top + h / 6, slot.right - w / 6, slot.bottom - h / 6};
+            FrameObj* frame = kind == kFrameBarcode18 ? PlaceQuickCard(*doc_, {"Ada", "London"}, 6)
+                                                      : doc_->NewFrame(kind);
+            ASSERT_NE(frame, nullptr);
+            frame->SetFontSize(6);
+            // A text frame of the default type size needs the label's
+            // height on the small labels.
+            frame->SetFromRect(kind == kFrameText ? IntRect{slot.left + 1, slot.top + 1, slot.right - 1, slot.bottom - 1}
+                                                  : inside);
+            if (kind == kFrameBarcode13) {
+                // Name and company on one line.
+                auto* card = static_cast<FrameObjBarcode13*>(frame);
+                uint8_t spec[kQuickCardSpecSize];
+                std::memcpy(spec, card->QuickCardSpec(), sizeof spec);
+                for (size_t field = 1; field <= kQuickCardFieldCount; ++field) {
+                    PutI32LE(spec + kQuickCardIncludeOffset + 4 * (field - 1), field == 2 || field == 3);
+                    PutI32LE(spec + kQuickCardNewLineOffset + 4 * (field - 1), 0);
+                }
+                card->SetQuickCardSpec(spec);
+            } else if (kind == kFrameText) {
+                doc_->Frames()->NewStory(frame, true);
+                HandleOwner text(HandleNew(3));
+                std::memcpy(HandleData(text.get()), "Ada", 3);
+                doc_->Stories()->SetStoryText(text.get(), uint16_t(frame->Block().storyId));
+            } else if (kind == kFrameBarcode) {
+                auto* code = static_cast<FrameObjBarcode*>(frame);
+                BarcodeRecord rec;
+                BarcodeRecordRead(code->Record(), &rec);
+                PStrFromCStr(rec.data, "A1");
+                rec.type = kBarcodeCode39;
+                rec.showText = 1;
+                rec.module = rec.space = 0.5;
+                rec.barHeight = h / 4;
+                uint8_t bytes[kBarcodeRecordSize];
+                BarcodeRecordWrite(rec, bytes);
+                code->SetBarcodeRecord(bytes);
+            }
+            alerts_.clear();
+            EXPECT_EQ(Print([this](PrintJobRecord* job) {
+                          job->side = kPrintSideFront;
+                          job->firstCardMode = kFirstCardManual;
+                          job->firstCardColumn = int16_t(Columns());
+                          job->firstCardRow = int16_t(Rows());
+                      }),
+                      kPrintDone);
+            const std::string where = LabelTypeName(stock) + ", frame kind " + std::to_string(kind);
+            EXPECT_EQ(doc_->Printer().LastResult(), 0) << where;
+            EXPECT_TRUE(alerts_.boxes().empty()) << where << ": " << alerts_.lastText();
+        }
+    }
 }
 
 }  // namespace

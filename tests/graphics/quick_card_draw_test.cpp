@@ -4,6 +4,7 @@
 #include <map>
 
 #include "graphics/field_text_provider.h"
+#include "graphics/glyph_ink.h"
 #include "graphics/quick_card_draw.h"
 #include "graphics/quick_card_test_support.h"
 #include "graphics/quick_card_text.h"
@@ -199,6 +200,56 @@ TEST(QuickCardDraw, ABlankLineLeavesNoGapAndDamageStopsTheBlock)
     int32_t w = 0, h = 0;
     EXPECT_EQ(QuickCardBlockMeasure(c.dc.get(), 1, 1.0, 1.0, withBlank.get(), &w, &h, 0), 1);
     EXPECT_EQ(h, lh);
+}
+
+// Lines are judged by the ink of their glyphs as laid out, not by the
+// block's box, which holds each line's leading and descent. An edge moved
+// in from outside the block, on any side, is called a cut within a unit of
+// the first place where a clip there takes away a pixel (the unit of slack
+// a label's clip is given). A line the clip hides whole counts as well.
+TEST(QuickCardDraw, AnEdgeCutsTheLinesWhereItCutsTheirInk)
+{
+    const int32_t lh = Ruler(nullptr, 20);
+    HandleOwner block(MakeBlock({{.text = "Name"}, {.text = "avenue", .separator = 1}, {.text = "Town", .newLine = true}}));
+    const IntRect rect{10, 10, 290, 10 + 2 * lh};
+    Drawing whole;
+    whole.draw(block.get(), rect);
+    // Whether a clip to the area takes pixels away, and whether the ink is
+    // judged past it.
+    const auto judged = [&](const IntRect& area) {
+        Drawing clipped;
+        const Region clip = Region::FromRect(area);
+        clipped.dc->selectClipRgn(&clip);
+        clipped.draw(block.get(), rect);
+        const bool past =
+            QuickCardBlockInkPast(clipped.dc.get(), rect, 1, 1.0, 1.0, block.get(), 0, InkAllowed(area));
+        return std::pair(clipped.image != whole.image, past);
+    };
+    const IntRect page{0, 0, 300, 140};
+    for (int side = 0; side < 4; ++side) {
+        // Bottom, right, top, left: from outside in, the last edge at which
+        // the block is whole, and the last at which it is judged whole.
+        const int32_t from[4] = {rect.bottom, 200, 0, 0}, to[4] = {10 + lh, 20, 30, 30};
+        const int32_t step = side < 2 ? -1 : 1;
+        int32_t lastWhole = from[side], lastQuiet = from[side];
+        for (int32_t e = from[side]; e != to[side]; e += step) {
+            IntRect area = page;
+            (side == 0 ? area.bottom : side == 1 ? area.right : side == 2 ? area.top : area.left) = e;
+            const auto [lost, past] = judged(area);
+            if (!lost && lastWhole == e - step)
+                lastWhole = e;
+            if (!past && lastQuiet == e - step)
+                lastQuiet = e;
+        }
+        if (side == 0) {
+            // The box reaches well below the ink: judged by it, it is cut.
+            ASSERT_LT(lastWhole, rect.bottom - 3);
+        }
+        EXPECT_LE(std::abs(lastQuiet - lastWhole), 1) << side;
+        EXPECT_NE(lastQuiet, lastWhole - step) << side << ": called cut where no pixel is lost";
+    }
+    // The second line hidden whole.
+    EXPECT_TRUE(judged(IntRect{0, 0, 300, 10 + lh}).second);
 }
 
 }  // namespace

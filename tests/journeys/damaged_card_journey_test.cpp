@@ -47,8 +47,7 @@ protected:
         }
     }
 
-    // Whether a message box said the text (the frame store names the
-    // unknown type again whenever the page is loaded).
+    // Whether a message box said the text.
     bool Said(const std::string& text) const
     {
         for (const auto& box : alerts.boxes()) {
@@ -102,7 +101,11 @@ TEST_F(DamagedCardJourney, AFrameOfAnUnknownTypeIsRefusedByEveryPrintAndKeptInIt
     // The window opens the last one read-only, saying so; its print
     // refuses, and a save can't replace the file.
     const std::string kept = ReadFileBytes(card);
+    alerts.clear();
     ASSERT_NE(OpenThroughMenu(card), nullptr);
+    Settle();
+    // One box for the one damaged frame.
+    EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
     EXPECT_TRUE(Said("Type 255.lqx: The document is damaged: one of its frames is of an unknown type (255) and "
                      "can't be shown or printed. It was opened read-only and without that frame, so that its file "
                      "keeps it: save it under another name to keep what could be read."))

@@ -322,8 +322,8 @@ TEST_F(DatabaseWindowJourney, AnIndexThatPointsBetweenTheRecordsIsBuiltAnewWitho
     Settle();
     qApp->removeEventFilter(&watch);
     EXPECT_TRUE(watch.saidInPaint.empty()) << watch.saidInPaint.front();
-    for (const auto& box : alerts.boxes())
-        EXPECT_EQ(box.text.find("Database is damaged"), std::string::npos) << box.text;
+    // Only the true note is said.
+    EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.boxes().front().text;
     EXPECT_NE(alerts.lastText().find("Ours.dqx: its index did not belong to its records"), std::string::npos)
         << alerts.lastText();
     EXPECT_EQ(ShownRows(), HeldRows());
@@ -667,6 +667,38 @@ TEST_F(DatabaseWindowJourney, TheListFollowsTheFormAPageAtATime)
         Key(Qt::Key_PageUp, Qt::NoModifier, Field(kFirstNameColumn));
         expectRowInSight("Page Up " + std::to_string(i));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Records another program damages while the window is open: the list meets
+// them as it reads rows, the records no longer check out, and the window
+// says so and closes, rather than build an index over damaged records.
+TEST_F(DatabaseWindowJourney, RecordsDamagedWhileOpenCloseTheWindowSayingSo)
+{
+    const std::string path = TempFile("Hurt.dqx");
+    Tool("db new '" + path + "'");
+    Tool("db fill '" + path + "' 300 --seed 3");
+    OnNextDialog(ChooseFile(path));
+    Trigger("File > Open > Database...");
+    ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
+    Settle();
+    alerts.clear();
+    std::string bytes = ReadFileBytes(path);
+    const size_t middle = kDbDataStart + (bytes.size() - kDbDataStart) / 3;
+    bytes.replace(middle, (bytes.size() - middle) / 2, (bytes.size() - middle) / 2, char(0xEE));
+    WriteFileBytes(path, bytes);
+    List()->EnsureVisible(List()->RowCount() - 1);
+    Settle(100);
+    // What the reading said comes first, then what was done.
+    ASSERT_GE(alerts.boxes().size(), 2u) << alerts.lastText();
+    EXPECT_NE(alerts.boxes().front().text.find("Database is damaged"), std::string::npos)
+        << alerts.boxes().front().text;
+    EXPECT_EQ(alerts.lastText(),
+              "Hurt.dqx: its records are damaged. The database has been closed; open it again to repair it.");
+    EXPECT_EQ(DatabaseDocument(), nullptr);
 }
 
 }  // namespace
