@@ -92,6 +92,24 @@ void DiscardFrame(ClipboardFrameHost* host, FrameObj* frame, uint16_t ownId, int
     host->DeleteFrame(frame);
 }
 
+// The clipboard's working copy lies in the program's folder. A disk that
+// turns read-only there keeps nothing more the program writes, which the
+// user hears of once, as of a card's working copy.
+void SayWorkingCopyMoved(const std::string& left, const std::string& now)
+{
+    std::string text = "The disk of the program's folder \"";
+    text += left;
+    text += "\" turned read-only: nothing more can be written there. What you cut or copy is kept";
+    if (now.empty()) {
+        text += " in memory only.";
+    } else {
+        text += ": the clipboard's working copy goes on in the temporary folder \"";
+        text += now;
+        text += "\".";
+    }
+    AlertNoteAside(text.c_str());
+}
+
 }  // namespace
 
 CClipboardWnd::CClipboardWnd(CTFileMng* swap, QWidget* owner) : QWidget(owner, Qt::Window), swap_(swap)
@@ -104,6 +122,8 @@ CClipboardWnd::CClipboardWnd(CTFileMng* swap, QWidget* owner) : QWidget(owner, Q
     // Never 0, so that no copy is taken for one of this run's.
     run_ = QRandomGenerator::system()->generate() | 1u;
     array_ = HandleNew(0);
+    if (swap_)
+        swap_->SetMoveHandler(SayWorkingCopyMoved);
     store_ = std::make_unique<TextBuffer>(nullptr, swap_);
     store_->AdoptArray(array_, TextBuffer::kParagraphRecordSize);
     TextFormat();
@@ -286,7 +306,11 @@ int32_t CClipboardWnd::CopyFrames(ToolDocument* document, FrameObj* const* frame
                         : IntRect{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
                                   std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
     }
-    swap_->Flush(3);
+    // The frames are written straight through the handle. A disk turned
+    // read-only refuses the emptying first, so the store goes on in the
+    // temporary folder before any frame is written, as its own writes do.
+    if (const int32_t emptied = swap_->Flush(3); emptied != 0 && swap_->MoveOffReadOnlyDisk(emptied))
+        swap_->Flush(3);
     heldKind_ = kHeldFrames;
     auto* host = dynamic_cast<ClipboardFrameHost*>(document);
     const QImage picture = host ? host->PictureOfFrames(frames, count, bounds) : QImage();

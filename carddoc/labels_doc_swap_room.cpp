@@ -49,7 +49,12 @@ void CLabelsDoc::SayWorkingCopyMoved(const std::string& left, const std::string&
     char name[kPathTextSize] = {};
     PathRecordGetFileName(&path_, name, int32_t(sizeof name));
     const std::string card = HasPath() ? std::string("\"") + name + "\"" : "the working copy of \"" + Title() + "\"";
-    std::string text = "The disk of " + card + " turned read-only: nothing more can be written in \"" + left + "\". ";
+    // A working copy already in the temporary folder (a card kept there,
+    // or one whose own disk is full) stops on that folder's disk, which
+    // need not be the card's.
+    std::string temp;
+    const std::string disk = swap_->InTempFolder(&temp) && now.empty() ? "the temporary folder" : card;
+    std::string text = "The disk of " + disk + " turned read-only: nothing more can be written in \"" + left + "\". ";
     text += now.empty() ? "What you type is kept in memory, but some of it can't be undone. "
                         : "What you type is kept: the card's working copy goes on in the temporary folder \"" + now +
                               "\". ";

@@ -73,19 +73,27 @@ uid_t HostFileUser();
 // system refuses to follow such links in open() for the same reason.
 bool HostPlantedLink(const std::string& path);
 
-// Gives the new file at source what the old file at target (old its stat)
-// has beyond its bytes, so that it may take the old one's place: the owner
-// and group, the permission bits, and the extended attributes (its access
-// list among them; the program's own scratch mark not). False where that
+// Gives the new file at source what the old file named name in the held
+// folder dir (old its lstat) has beyond its bytes, so that it may take the
+// old one's place: the owner and group, the permission bits, and the
+// extended attributes (its access list among them; the program's own
+// scratch mark not; the trusted ones only where the process has the
+// system's rights, the sole process that can see them). False where that
 // can't be done whole - another user's file, a group the user is not in,
-// an attribute the user may not set - or where the old file has more names
-// than this one, which a new file would part from: the old file must then
-// be written in place (HostWriteInPlace) rather than replaced.
-bool HostCarryOver(const std::string& target, const struct stat& old, const std::string& source);
+// an attribute the user may not set, a name that no longer leads to old -
+// or where the old file has more names than this one, which a new file
+// would part from: the old file must then be written in place
+// (HostWriteInPlace) rather than replaced.
+bool HostCarryOver(int dir, const std::string& name, const struct stat& old, const std::string& source);
 
-// Writes the whole of the file at source over the file at target, in
-// place, and deletes source: the target keeps its owner, group, access
-// list and every name it has. The room for the new bytes is taken first,
-// so a full disk leaves the target as it was where the file system can
-// reserve room. 5 where the user may not write the target.
-int32_t HostWriteInPlace(const std::string& source, const std::string& target);
+// Writes the whole of the file at source over the old file named name in
+// the held folder dir, in place, and deletes source: the target keeps its
+// owner, group, access list and every name it has. The name is opened
+// without following a link and only while it leads to old, so a link
+// planted there since old was looked at is never written through (5). The
+// room for the new bytes is taken first, so a full disk leaves the target
+// as it was where the file system can reserve room. 5 where the user may
+// not write the target. With kept, the target stays open for reading and
+// writing and its handle goes there.
+int32_t HostWriteInPlace(const std::string& source, int dir, const std::string& name, const struct stat& old,
+                         int* kept = nullptr);

@@ -110,25 +110,35 @@ int32_t WatchDelete(const std::string& path)
 // Puts source in target's place: renamed over it where the new file can
 // carry all the old one had, else written into the old file (one with
 // other names, another user's), which needs the right to write it. The
-// change is made durable; inPlace tells which was done.
-int32_t ReplaceNow(const std::string& source, const std::string& target, bool* inPlace)
+// change is made durable; inPlace tells which was done. All of it goes
+// through the target's folder held open, and the target itself is never
+// reached through a link: one planted at its name after the caller looked
+// (the landing of the write was found) is replaced like nothing there, or
+// refused where its folder's owner protects it. With kept, a target
+// written in place stays open, its handle there.
+int32_t ReplaceNow(const std::string& source, const std::string& target, bool* inPlace, int* kept = nullptr)
 {
+    const int dir = ::open(HostParent(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return HostPathError(errno, target);
+    const size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     struct stat st;
-    *inPlace = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !HostCarryOver(target, st, source);
-    if (*inPlace)
-        return HostWriteInPlace(source, target);
-    if (const int32_t err = WatchRename(source, target); err != kErrNone)
-        return err;
-    if (::rename(source.c_str(), target.c_str()) != 0)
-        return RenameError(errno, source, target);
-    // The new name must reach the disk too, or a crash could bring back
-    // the old file or none.
-    int dir = ::open(HostParent(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    *inPlace = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+               !HostCarryOver(dir, name, st, source);
+    int32_t err = kErrNone;
+    if (*inPlace) {
+        err = HostWriteInPlace(source, dir, name, st, kept);
+    } else if (err = WatchRename(source, target); err == kErrNone) {
+        if (::renameat(AT_FDCWD, source.c_str(), dir, name.c_str()) != 0)
+            err = RenameError(errno, source, target);
+        // The new name must reach the disk too, or a crash could bring
+        // back the old file or none.
+        else
+            ::fsync(dir);
     }
-    return kErrNone;
+    ::close(dir);
+    return err;
 }
 
 }  // namespace
@@ -185,16 +195,13 @@ int32_t FileReplace(const PathRecord* from, const PathRecord* to)
 
 int32_t FileReplaceWhileOpen(const PathRecord* from, const PathRecord* to, FileHandle held)
 {
-    const std::string target = Host(to);
     bool inPlace = false;
-    const int32_t err = ReplaceNow(Host(from), target, &inPlace);
+    int fd = -1;
+    const int32_t err = ReplaceNow(Host(from), Host(to), &inPlace, held == kNoFile ? nullptr : &fd);
     if (err != kErrNone || !inPlace || held == kNoFile)
         return err;
     // The handle goes on as the target's: it is made to hold the old
     // file, which now has the new bytes.
-    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return HostPathError(errno, target);
     const bool moved = ::dup3(fd, held, O_CLOEXEC) == held;
     ::close(fd);
     if (!moved)

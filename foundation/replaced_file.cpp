@@ -16,17 +16,19 @@
 
 namespace {
 
-// The names of the extended attributes of the file at path, each ended by
+// The names of the extended attributes of the open file fd, each ended by
 // a 0; false where they can't be listed (a file system without them has
-// none, and gives true).
-bool AttributeNames(const std::string& path, std::vector<char>* names)
+// none, and gives true). Those of the trusted namespace are listed only to
+// a process with the system's rights (CAP_SYS_ADMIN), so only such a
+// process can keep them; to any other the system hides them altogether.
+bool AttributeNames(int fd, std::vector<char>* names)
 {
     for (;;) {
-        const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
         if (size < 0)
             return errno == ENOTSUP;
         names->resize(size_t(size));
-        const ssize_t got = size == 0 ? 0 : ::listxattr(path.c_str(), names->data(), names->size());
+        const ssize_t got = size == 0 ? 0 : ::flistxattr(fd, names->data(), names->size());
         if (got >= 0) {
             names->resize(size_t(got));
             return true;
@@ -36,23 +38,23 @@ bool AttributeNames(const std::string& path, std::vector<char>* names)
     }
 }
 
-bool CopyAttribute(const std::string& from, const std::string& to, const char* name)
+bool CopyAttribute(int from, int to, const char* name)
 {
     std::vector<char> value;
     for (;;) {
-        const ssize_t size = ::getxattr(from.c_str(), name, nullptr, 0);
+        const ssize_t size = ::fgetxattr(from, name, nullptr, 0);
         if (size < 0)
             return errno == ENODATA;  // gone since it was listed
         value.resize(size_t(size));
-        const ssize_t got = size == 0 ? 0 : ::getxattr(from.c_str(), name, value.data(), value.size());
+        const ssize_t got = size == 0 ? 0 : ::fgetxattr(from, name, value.data(), value.size());
         if (got >= 0)
-            return ::setxattr(to.c_str(), name, value.data(), size_t(got), 0) == 0;
+            return ::fsetxattr(to, name, value.data(), size_t(got), 0) == 0;
         if (errno != ERANGE)
             return false;
     }
 }
 
-bool CopyAttributes(const std::string& from, const std::string& to)
+bool CopyAttributes(int from, int to)
 {
     std::vector<char> names;
     if (!AttributeNames(from, &names))
@@ -63,6 +65,23 @@ bool CopyAttributes(const std::string& from, const std::string& to)
             return false;
     }
     return true;
+}
+
+// The file named name in the held folder dir, opened without following a
+// link, and only while it is still the file old describes: a name changed
+// since it was looked at (a link planted there) gives -1 and EACCES.
+int OpenSame(int dir, const std::string& name, const struct stat& old, int access)
+{
+    const int fd = ::openat(dir, name.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    struct stat now;
+    if (::fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    return fd;
 }
 
 int32_t CopyInto(int in, int out, off_t size)
@@ -95,39 +114,50 @@ int32_t CopyInto(int in, int out, off_t size)
 
 }  // namespace
 
-bool HostCarryOver(const std::string& target, const struct stat& old, const std::string& source)
+bool HostCarryOver(int dir, const std::string& name, const struct stat& old, const std::string& source)
 {
-    struct stat made;
-    if (old.st_nlink > 1 || ::stat(source.c_str(), &made) != 0)
+    if (old.st_nlink > 1)
         return false;
+    const int target = OpenSame(dir, name, old, O_RDONLY);
+    if (target < 0)
+        return false;
+    const int made = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    struct stat st;
+    bool carried = made >= 0 && ::fstat(made, &st) == 0;
     // Only the owner's rights (or the system's) may give a file away or to
     // a group: a user who may not is writing another's file.
-    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::chown(source.c_str(), old.st_uid, old.st_gid) != 0)
-        return false;
-    if (::chmod(source.c_str(), old.st_mode & 07777) != 0)
-        return false;
-    return CopyAttributes(target, source);
+    if (carried && (st.st_uid != old.st_uid || st.st_gid != old.st_gid))
+        carried = ::fchown(made, old.st_uid, old.st_gid) == 0;
+    carried = carried && ::fchmod(made, old.st_mode & 07777) == 0 && CopyAttributes(target, made);
+    if (made >= 0)
+        ::close(made);
+    ::close(target);
+    return carried;
 }
 
-int32_t HostWriteInPlace(const std::string& source, const std::string& target)
+int32_t HostWriteInPlace(const std::string& source, int dir, const std::string& name, const struct stat& old,
+                         int* kept)
 {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (in < 0)
         return HostPathError(errno, source);
-    const int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int out = OpenSame(dir, name, old, kept ? O_RDWR : O_WRONLY);
     if (out < 0) {
-        const int32_t err = HostPathError(errno, target);
+        const int32_t err = Win32ErrorFromErrno(errno);
         ::close(in);
         return err;
     }
     struct stat st;
     int32_t err = ::fstat(in, &st) == 0 ? kErrNone : Win32ErrorFromErrno(errno);
-    if (struct stat to; err == kErrNone && (::fstat(out, &to) != 0 || !S_ISREG(to.st_mode)))
+    if (err == kErrNone && !S_ISREG(old.st_mode))
         err = kErrAccessDenied;
     if (err == kErrNone)
         err = CopyInto(in, out, st.st_size);
-    if (::close(out) != 0 && err == kErrNone)
+    if (kept && err == kErrNone) {
+        *kept = out;
+    } else if (::close(out) != 0 && err == kErrNone) {
         err = Win32ErrorFromErrno(errno);
+    }
     ::close(in);
     if (err == kErrNone)
         ::unlink(source.c_str());

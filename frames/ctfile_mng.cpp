@@ -114,10 +114,13 @@ bool CTFileMng::MoveOffReadOnlyDisk(int32_t err)
     folder.extension[0] = 0;
     const std::string left = PathRecordToPosix(folder);
     std::string now;
+    std::string tempFolder;
     PathRecord temp{};
     PathRecord made{};
     FileHandle file = kNoFile;
-    if (GetSystemTempFolder(&temp) == kErrNone && MakeSwapFile(temp, &made, &file) == kErrNone &&
+    // A file already in the temporary folder has nowhere else to go.
+    if (!InTempFolder(&tempFolder) && GetSystemTempFolder(&temp) == kErrNone &&
+        MakeSwapFile(temp, &made, &file) == kErrNone &&
         FileCopyData(file_, 0xFFFFFFFF, file, 64) == kErrNone) {
         FileClose(file_);
         file_ = file;

@@ -76,9 +76,10 @@ public:
     // remounted read-only after an error) takes no more writes, but its
     // file can still be read. After a write refused with err: when err says
     // the disk is read-only, the file moves with all it holds, at the same
-    // positions, to the system's temporary folder; true then, and the write
-    // can go again. The first time, the handler is told the folder the file
-    // left and the one it went to (empty when it could not move).
+    // positions, to the system's temporary folder (unless it is there
+    // already); true then, and the write can go again. The first time, the
+    // handler is told the folder the file left and the one it went to
+    // (empty when it could not move).
     bool MoveOffReadOnlyDisk(int32_t err);
     using MoveHandler = std::function<void(const std::string& left, const std::string& now)>;
     void SetMoveHandler(MoveHandler handler) { moveHandler_ = std::move(handler); }

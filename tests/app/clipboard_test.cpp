@@ -5,6 +5,8 @@
 // marker never outlives the store.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include <QClipboard>
@@ -19,6 +21,7 @@
 #include "frames/ctfile_mng.h"
 #include "frames/style_runs.h"
 #include "records/clipboard_frames.h"
+#include "support/refusing_disk.h"
 #include "text/text_tool_fixture.h"
 
 namespace {
@@ -288,6 +291,31 @@ TEST_F(ClipboardStoreTest, CopiedFramesPasteAtThePastePointWithTheirPicture)
     EXPECT_EQ(pb.left - pa.left, b.left - a.left);
     EXPECT_EQ(pb.top - pa.top, b.top - a.top);
     EXPECT_NE(doc->selection[0]->FrameId(), frame->FrameId());
+}
+
+// The store's working copy on a disk that turns read-only goes on in the
+// temporary folder, said once, and what is copied still pastes.
+TEST_F(ClipboardStoreTest, ADiskTurnedReadOnlyUnderTheStoreIsSaidOnceAndCopiesStillPaste)
+{
+    FrameObjText* second = doc->AddTextFrame(IntRect{220, 60, 300, 100}, {"second"});
+    FrameObj* both[] = {frame, second};
+    // The program's folder, on a disk of its own.
+    const std::string program = dir.path() + "/program";
+    ASSERT_EQ(::mkdir(program.c_str(), 0700), 0);
+    ASSERT_EQ(swap.CreateSwapFile(TextFolderRecord(program)), 0);
+    {
+        RefusingDisk disk(RefusingDisk::Refusal::ReadOnly, 1, program);
+        ASSERT_EQ(window->CopyFrames(doc.get(), both, 2), 0);
+        ASSERT_EQ(window->CopyFrames(doc.get(), both, 2), 0);
+        EXPECT_GT(disk.refused(), 0);
+    }
+    ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+    const std::string said = alerts.lastText();
+    for (const std::string& words : {program, std::string("read-only"), "temporary folder \"" + SystemTempPath()})
+        EXPECT_NE(said.find(words), std::string::npos) << words << " is not in: " << said;
+    doc->currentTool = kToolObject;
+    window->Paste(doc.get());
+    EXPECT_EQ(doc->selection.size(), 2u);
 }
 
 TEST_F(ClipboardStoreTest, AFailedPasteLeavesThePageAsItWas)

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "foundation/file_host.h"
@@ -122,6 +124,8 @@ TEST_F(SharedFiles, AReplacedFileKeepsItsOwnerGroupAccessListAttributesAndOtherN
     ASSERT_EQ(::chown(target.c_str(), AsAnotherUser::kNobody, kUsersGroup), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     ASSERT_EQ(::setxattr(target.c_str(), "user.note", "kept", 4, 0), 0);
+    // Seen and kept only by a process with the system's rights, as here.
+    ASSERT_EQ(::setxattr(target.c_str(), "trusted.origin", "scan", 4, 0), 0);
     const bool acl = HasCommand("setfacl");
     if (acl) {
         ASSERT_EQ(std::system(("setfacl -m u:daemon:rw '" + target + "'").c_str()), 0);
@@ -141,6 +145,7 @@ TEST_F(SharedFiles, AReplacedFileKeepsItsOwnerGroupAccessListAttributesAndOtherN
     EXPECT_EQ(st.st_gid, kUsersGroup);
     EXPECT_EQ(st.st_mode & 07777, acl ? 0660u : 0640u);  // an access list shows its mask as the group's bits
     EXPECT_EQ(Attribute(target, "user.note"), "kept");
+    EXPECT_EQ(Attribute(target, "trusted.origin"), "scan");
     if (acl) {
         EXPECT_EQ(Output("getfacl -cp '" + target + "'"), aclBefore);
     }
@@ -161,6 +166,61 @@ TEST_F(SharedFiles, AReplacedFileKeepsItsOwnerGroupAccessListAttributesAndOtherN
     from = NewVersion(target, "s");
     ASSERT_EQ(FileReplace(&from, &to), 0);
     EXPECT_EQ(FileText(second), "s");
+}
+
+// A link put at the name after the writer found where its file lands, and
+// before the new file takes that place, leading to a file with a second
+// name: reached through the link, that file would be written in place.
+TEST_F(SharedFiles, ALinkPlantedBetweenTheLookAndTheWriteIsNeverWrittenThrough)
+{
+    ASSERT_EQ(::chmod(shared_.path().c_str(), 01777), 0);
+    // The user's own link is replaced itself.
+    const std::string mine = shared_.file("important.txt");
+    PutFile(mine, "private");
+    ASSERT_EQ(::link(mine.c_str(), shared_.file("important-too.txt").c_str()), 0);
+    const std::string report = shared_.file("report.pdf");
+    WholeFileWriter writer(report);
+    ASSERT_EQ(writer.Open(), 0);
+    ASSERT_EQ(writer.Write("PDF", 3), 0);
+    ASSERT_EQ(::symlink(mine.c_str(), report.c_str()), 0);
+    EXPECT_EQ(writer.Commit(), 0);
+    EXPECT_EQ(FileText(mine), "private");
+    EXPECT_TRUE(S_ISREG(StatOf(report).st_mode));
+    EXPECT_EQ(FileText(report), "PDF");
+
+    // Another's link in a sticky folder is not the user's to replace: the
+    // save is refused and the user's file it leads to is left alone.
+    const std::string theirs = shared_.file("notes.txt");
+    const std::string shared = shared_.file("shared.pdf");
+    std::unique_ptr<WholeFileWriter> saving;
+    {
+        AsAnotherUser other(shared_.path());
+        PutFile(theirs, "notes");
+        ASSERT_EQ(::link(theirs.c_str(), (theirs + ".bak").c_str()), 0);
+        saving = std::make_unique<WholeFileWriter>(shared);
+        ASSERT_EQ(saving->Open(), 0);
+        ASSERT_EQ(saving->Write("PDF", 3), 0);
+    }
+    ASSERT_EQ(::symlink(theirs.c_str(), shared.c_str()), 0);
+    {
+        AsAnotherUser other(shared_.path());
+        EXPECT_EQ(saving->Commit(), kErrAccessDenied);
+    }
+    EXPECT_EQ(FileText(theirs), "notes");
+    EXPECT_TRUE(S_ISLNK(StatOf(shared).st_mode));
+
+    // Another file put at the name after the look: only the file the look
+    // found is ever written in place.
+    const std::string named = shared_.file("named.txt");
+    PutFile(named, "looked at");
+    const struct stat looked = StatOf(named);
+    PutFile(named + ".other", "other");
+    ASSERT_EQ(::rename((named + ".other").c_str(), named.c_str()), 0);
+    PutFile(named + ".new", "new");
+    const int folder = ::open(shared_.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_EQ(HostWriteInPlace(named + ".new", folder, "named.txt", looked), kErrAccessDenied);
+    ::close(folder);
+    EXPECT_EQ(FileText(named), "other");
 }
 
 TEST_F(SharedFiles, AnotherUsersFileIsWrittenInPlaceWhereTheUserMayOrRefused)
