@@ -14,16 +14,24 @@ namespace {
 
 constexpr uint32_t kTextToolButton = 33285;
 
-class FailingDiskCardJourney : public JourneyTest {};
+class FailingDiskCardJourney : public JourneyTest {
+protected:
+    // The sample card copied into the folder, made for it, as "Card.lqx"
+    // and opened from there.
+    void OpenCardIn(const std::string& folder)
+    {
+        const std::string path = folder + "/Card.lqx";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(CopySample("Business Card.lqx")), QString::fromStdString(path)));
+        ASSERT_NE(OpenThroughMenu(path), nullptr) << alerts.lastText();
+    }
+};
 
 TEST_F(FailingDiskCardJourney, SavedElsewhereFromADiskThatStoppedWritingTheCardKeepsItsText)
 {
     const std::string folder = TempFile("disk");
-    const std::string path = folder + "/Card.lqx";
     const std::string elsewhere = TempFile("Elsewhere.lqx");
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(CopySample("Business Card.lqx")), QString::fromStdString(path)));
-    ASSERT_NE(OpenThroughMenu(path), nullptr) << alerts.lastText();
+    ASSERT_NO_FATAL_FAILURE(OpenCardIn(folder));
     // Stories the working copy has never held, beside ones it has.
     ASSERT_TRUE(Trigger("Edit > Select All"));
     ASSERT_TRUE(Trigger("Object > Duplicate"));
@@ -53,11 +61,8 @@ TEST_F(FailingDiskCardJourney, SavedElsewhereFromADiskThatStoppedWritingTheCardK
 TEST_F(FailingDiskCardJourney, TypingOnADiskThatTurnedReadOnlyKeepsEveryKeyAndSaysSoOnce)
 {
     const std::string folder = TempFile("disk");
-    const std::string path = folder + "/Card.lqx";
     const std::string elsewhere = TempFile("Elsewhere.lqx");
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(CopySample("Business Card.lqx")), QString::fromStdString(path)));
-    ASSERT_NE(OpenThroughMenu(path), nullptr) << alerts.lastText();
+    ASSERT_NO_FATAL_FAILURE(OpenCardIn(folder));
     MaximizeCardWindow();
     ASSERT_TRUE(Trigger(kTextToolButton));
     // The end of the company line (178 x 24 at 62, 16), whose right half
