@@ -5,6 +5,7 @@
 #include "barcode/barcode_record_format.h"
 #include "barcode/symbology_table.h"
 #include "foundation/byte_order.h"
+#include "foundation/int_rect_le.h"
 
 void BarcodeRecordRead(const uint8_t* b, BarcodeRecord* rec)
 {
@@ -24,10 +25,7 @@ void BarcodeRecordRead(const uint8_t* b, BarcodeRecord* rec)
     rec->reserved = b[kBarcodeReservedOffset];
     rec->bookPrefix = b[kBarcodeBookPrefixOffset];
     std::memcpy(rec->padding, b + kBarcodePaddingOffset, kBarcodePaddingSize);
-    rec->bounds.left = GetI32LE(b + kBarcodeBoundsOffset);
-    rec->bounds.top = GetI32LE(b + kBarcodeBoundsOffset + 4);
-    rec->bounds.right = GetI32LE(b + kBarcodeBoundsOffset + 8);
-    rec->bounds.bottom = GetI32LE(b + kBarcodeBoundsOffset + 12);
+    rec->bounds = GetIntRect(b + kBarcodeBoundsOffset);
     rec->originX = GetI32LE(b + kBarcodeOriginXOffset);
     rec->originY = GetI32LE(b + kBarcodeOriginYOffset);
     rec->centreX = GetI32LE(b + kBarcodeCentreXOffset);
@@ -53,10 +51,7 @@ void BarcodeRecordWrite(const BarcodeRecord& rec, uint8_t* b)
     b[kBarcodeReservedOffset] = rec.reserved;
     b[kBarcodeBookPrefixOffset] = rec.bookPrefix;
     std::memcpy(b + kBarcodePaddingOffset, rec.padding, kBarcodePaddingSize);
-    PutI32LE(b + kBarcodeBoundsOffset, rec.bounds.left);
-    PutI32LE(b + kBarcodeBoundsOffset + 4, rec.bounds.top);
-    PutI32LE(b + kBarcodeBoundsOffset + 8, rec.bounds.right);
-    PutI32LE(b + kBarcodeBoundsOffset + 12, rec.bounds.bottom);
+    PutIntRect(b + kBarcodeBoundsOffset, rec.bounds);
     PutI32LE(b + kBarcodeOriginXOffset, rec.originX);
     PutI32LE(b + kBarcodeOriginYOffset, rec.originY);
     PutI32LE(b + kBarcodeCentreXOffset, rec.centreX);

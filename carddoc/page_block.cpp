@@ -3,20 +3,7 @@
 #include <cstring>
 
 #include "foundation/byte_order.h"
-
-namespace {
-
-void PutRect(uint8_t* p, const IntRect& r)
-{
-    PutI32LE(p, r.left);
-    PutI32LE(p + 4, r.top);
-    PutI32LE(p + 8, r.right);
-    PutI32LE(p + 12, r.bottom);
-}
-
-IntRect GetRect(const uint8_t* p) { return IntRect{GetI32LE(p), GetI32LE(p + 4), GetI32LE(p + 8), GetI32LE(p + 12)}; }
-
-}  // namespace
+#include "foundation/int_rect_le.h"
 
 void EncodePageBlock(const PageBlock& b, uint8_t* out)
 {
@@ -40,8 +27,8 @@ void EncodePageBlock(const PageBlock& b, uint8_t* out)
     PutI16LE(out + kPageBlockPageHeight, b.pageHeight);
     PutI32LE(out + kPageBlockPageLeft, b.pageLeft);
     PutI32LE(out + kPageBlockPageTop, b.pageTop);
-    PutRect(out + kPageBlockSlot0, b.slots[0]);
-    PutRect(out + kPageBlockSlot1, b.slots[1]);
+    PutIntRect(out + kPageBlockSlot0, b.slots[0]);
+    PutIntRect(out + kPageBlockSlot1, b.slots[1]);
     std::memcpy(out + kPageBlockFurther, b.further, kPageBlockFurtherSize);
 }
 
@@ -66,7 +53,7 @@ void DecodePageBlock(const uint8_t* in, PageBlock* b)
     b->pageHeight = GetI16LE(in + kPageBlockPageHeight);
     b->pageLeft = GetI32LE(in + kPageBlockPageLeft);
     b->pageTop = GetI32LE(in + kPageBlockPageTop);
-    b->slots[0] = GetRect(in + kPageBlockSlot0);
-    b->slots[1] = GetRect(in + kPageBlockSlot1);
+    b->slots[0] = GetIntRect(in + kPageBlockSlot0);
+    b->slots[1] = GetIntRect(in + kPageBlockSlot1);
     std::memcpy(b->further, in + kPageBlockFurther, kPageBlockFurtherSize);
 }

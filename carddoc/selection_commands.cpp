@@ -291,23 +291,7 @@ void SelectionTool::GetGraphicAttrs(GraphicAttrs* out)
     FrameAttributes b;
     uint32_t mask = 0;
     GetCommonAttrs(&b, &mask);
-    *out = GraphicAttrs{};
-    out->textColour = b.textColour;
-    out->textShade = b.textTint;
-    out->lineColour = b.borderColour;
-    out->lineShade = b.borderTint;
-    out->linePattern = b.borderPattern;
-    out->borderStyle = b.geometry.lineStyle;
-    out->lineWidth = b.geometry.lineWidth;
-    out->fillColour = b.fillColour;
-    out->fillShade = b.fillTint;
-    out->fillPattern = b.fillPattern;
-    out->background = b.background;
-    out->x = float(b.geometry.x);
-    out->y = float(b.geometry.y);
-    out->width = float(b.geometry.width);
-    out->height = float(b.geometry.height);
-    out->kind = 0;
+    *out = GraphicAttrsOf(b);
     out->dataFieldIndex = b.dataField == kAttrNotSet ? kAttrNotSet : int16_t(FieldIndexOfId(b.dataField, 0));
 }
 

@@ -64,16 +64,24 @@ void TakeFields(const ImportOptions& options, CardRecord& record, TextImportResu
         result->firstWindowsLine = number;
 }
 
+// Up to the first `most` bytes of the file, which is left at its start
+// again for the import.
+std::string FileHead(FileHandle file, uint32_t most)
+{
+    std::string head(most, '\0');
+    uint32_t got = most;
+    FileSeek(file, kSeekStart, 0);
+    FileReadCount(file, &got, head.data());
+    FileSeek(file, kSeekStart, 0);
+    head.resize(got);
+    return head;
+}
+
 }  // namespace
 
 int16_t GuessImportDelimiter(FileHandle file)
 {
-    char buffer[kGuessBytes];
-    uint32_t got = kGuessBytes;
-    FileSeek(file, kSeekStart, 0);
-    FileReadCount(file, &got, buffer);
-    FileSeek(file, kSeekStart, 0);
-    return GuessDelimiter(std::string_view(buffer, got));
+    return GuessDelimiter(FileHead(file, kGuessBytes));
 }
 
 int16_t GuessDelimiter(std::string_view text)
@@ -150,12 +158,7 @@ int16_t GuessDelimiter(std::string_view text)
 
 TextKind FileTextKind(FileHandle file)
 {
-    char buffer[kBinaryCheckBytes];
-    uint32_t got = kBinaryCheckBytes;
-    FileSeek(file, kSeekStart, 0);
-    FileReadCount(file, &got, buffer);
-    FileSeek(file, kSeekStart, 0);
-    const std::string_view head(buffer, got);
+    const std::string head = FileHead(file, kBinaryCheckBytes);
     if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF")
         return TextKind::Utf16;
     // Text of any code page holds no NUL and hardly a control character
@@ -168,7 +171,7 @@ TextKind FileTextKind(FileHandle file)
         if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
             ++controls;
     }
-    return controls * 100 > int32_t(got) ? TextKind::Binary : TextKind::Text;
+    return controls * 100 > int32_t(head.size()) ? TextKind::Binary : TextKind::Text;
 }
 
 bool FileIsUtf8(FileHandle file)

@@ -8,6 +8,7 @@
 #include "barcode/barcode_measure.h"
 #include "barcode/barcode_record.h"
 #include "foundation/byte_order.h"
+#include "foundation/int_rect_le.h"
 #include "foundation/int_math.h"
 #include "foundation/keys.h"
 #include "frames/content_frame_host.h"
@@ -258,10 +259,7 @@ void FrameObjBarcode::MeasureBars(IntRect* out)
     BarcodeRecordRead(record_, &rec);
     rec.captionSize = FrameFontSize(block_.attr.fontSize);
     MeasureBarcode(dc, &rec, out, 1, 1);
-    PutI32LE(record_ + kBarcodeBoundsOffset, rec.bounds.left);
-    PutI32LE(record_ + kBarcodeBoundsOffset + 4, rec.bounds.top);
-    PutI32LE(record_ + kBarcodeBoundsOffset + 8, rec.bounds.right);
-    PutI32LE(record_ + kBarcodeBoundsOffset + 12, rec.bounds.bottom);
+    PutIntRect(record_ + kBarcodeBoundsOffset, rec.bounds);
 }
 
 void FrameObjBarcode::MeasureContent(IntRect* out)

@@ -36,6 +36,7 @@
 
 #include "foundation/byte_order.h"
 #include "foundation/int_geometry.h"
+#include "foundation/int_rect_le.h"
 #include "foundation/path_record.h"
 #include "graphics/placement_records.h"
 
@@ -92,19 +93,6 @@ struct ImageBlockB {
     uint8_t rotationPending = 0;
     uint8_t spare95 = 0;
 };
-
-inline IntRect GetIntRect(const uint8_t* p)
-{
-    return IntRect{GetI32LE(p), GetI32LE(p + 4), GetI32LE(p + 8), GetI32LE(p + 12)};
-}
-
-inline void PutIntRect(uint8_t* p, const IntRect& r)
-{
-    PutI32LE(p, r.left);
-    PutI32LE(p + 4, r.top);
-    PutI32LE(p + 8, r.right);
-    PutI32LE(p + 12, r.bottom);
-}
 
 inline ImageBlockA GetImageBlockA(const uint8_t* p)
 {

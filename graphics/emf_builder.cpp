@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/byte_order.h"
+#include "foundation/int_rect_le.h"
 #include "foundation/cp1252.h"
 #include "graphics/metafile_format.h"
 
@@ -98,10 +99,7 @@ void EmfBuilder::patchU32(uint32_t offset, uint32_t v) { PutU32LE(bytes_.data() 
 
 void EmfBuilder::setBounds(const IntRect& b)
 {
-    PutI32LE(bytes_.data() + kEmfHeaderBounds, b.left);
-    PutI32LE(bytes_.data() + kEmfHeaderBounds + 4, b.top);
-    PutI32LE(bytes_.data() + kEmfHeaderBounds + 8, b.right);
-    PutI32LE(bytes_.data() + kEmfHeaderBounds + 12, b.bottom);
+    PutIntRect(bytes_.data() + kEmfHeaderBounds, b);
 }
 
 void EmfBuilder::createDibBrush(uint32_t type, uint32_t index, const std::vector<uint8_t>& info,

@@ -4,16 +4,12 @@
 
 #include "foundation/byte_order.h"
 #include "foundation/file_io.h"
+#include "foundation/int_rect_le.h"
 #include "foundation/path_record.h"
 #include "foundation/win_error.h"
 #include "graphics/metafile_format.h"
 
 namespace {
-
-IntRect ReadRect(const uint8_t* p)
-{
-    return IntRect{GetI32LE(p), GetI32LE(p + 4), GetI32LE(p + 8), GetI32LE(p + 12)};
-}
 
 IntSize ReadSize(const uint8_t* p) { return IntSize{GetI32LE(p), GetI32LE(p + 4)}; }
 
@@ -21,8 +17,8 @@ bool ReadHeader(const std::vector<uint8_t>& bits, EmfHeader* h)
 {
     const uint8_t* p = bits.data();
     const uint32_t size = GetU32LE(p + 4);
-    h->bounds = ReadRect(p + kEmfHeaderBounds);
-    h->frame = ReadRect(p + kEmfHeaderFrame);
+    h->bounds = GetIntRect(p + kEmfHeaderBounds);
+    h->frame = GetIntRect(p + kEmfHeaderFrame);
     h->bytes = uint32_t(bits.size());
     h->handles = GetU16LE(p + kEmfHeaderHandles);
     h->devicePixels = ReadSize(p + kEmfHeaderDevice);

@@ -6,6 +6,7 @@
 
 #include "foundation/alert_sink.h"
 #include "foundation/byte_order.h"
+#include "foundation/int_rect_le.h"
 #include "foundation/file_io.h"
 #include "foundation/program_folder.h"
 #include "foundation/win_error.h"
@@ -31,10 +32,7 @@ void EncodeDocWndPref(const DocWndPref& r, uint8_t* out)
     out[kWndNotFound] = 0;
     std::memcpy(out + kWndPath, r.path, kDocWndPathSize);
     out[kWndPath + kDocWndPathSize - 1] = 0;
-    PutI32LE(out + kWndFrameRect, r.frameRect.left);
-    PutI32LE(out + kWndFrameRect + 4, r.frameRect.top);
-    PutI32LE(out + kWndFrameRect + 8, r.frameRect.right);
-    PutI32LE(out + kWndFrameRect + 12, r.frameRect.bottom);
+    PutIntRect(out + kWndFrameRect, r.frameRect);
     PutI16LE(out + kWndPage, r.page);
     PutI16LE(out + kWndZoomNumerator, r.zoomNumerator);
     PutI16LE(out + kWndZoomDenominator, r.zoomDenominator);
@@ -52,8 +50,7 @@ void DecodeDocWndPref(const uint8_t* in, DocWndPref* r)
     r->notFound = in[kWndNotFound];
     std::memcpy(r->path, in + kWndPath, kDocWndPathSize);
     r->path[kDocWndPathSize - 1] = 0;
-    r->frameRect = IntRect{GetI32LE(in + kWndFrameRect), GetI32LE(in + kWndFrameRect + 4),
-                           GetI32LE(in + kWndFrameRect + 8), GetI32LE(in + kWndFrameRect + 12)};
+    r->frameRect = GetIntRect(in + kWndFrameRect);
     r->page = GetI16LE(in + kWndPage);
     r->zoomNumerator = GetI16LE(in + kWndZoomNumerator);
     r->zoomDenominator = GetI16LE(in + kWndZoomDenominator);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/byte_order.h"
+#include "foundation/int_rect_le.h"
 
 TextLineRecord::TextLineRecord()
 {
@@ -31,10 +32,7 @@ TextLineRecord ReadLineRecord(const uint8_t* p)
 {
     TextLineRecord r;
     r.paragraph = GetI32LE(p + 0);
-    r.rect.left = GetI32LE(p + 4);
-    r.rect.top = GetI32LE(p + 8);
-    r.rect.right = GetI32LE(p + 12);
-    r.rect.bottom = GetI32LE(p + 16);
+    r.rect = GetIntRect(p + 4);
     r.first = GetU16LE(p + 20);
     r.count = GetI16LE(p + 22);
     r.ascent = GetI16LE(p + 24);
@@ -58,10 +56,7 @@ void ReadLineEnd(const uint8_t* p, int32_t* paragraph, int32_t* end)
 void WriteLineRecord(const TextLineRecord& r, uint8_t* p)
 {
     PutI32LE(p + 0, r.paragraph);
-    PutI32LE(p + 4, r.rect.left);
-    PutI32LE(p + 8, r.rect.top);
-    PutI32LE(p + 12, r.rect.right);
-    PutI32LE(p + 16, r.rect.bottom);
+    PutIntRect(p + 4, r.rect);
     PutU16LE(p + 20, r.first);
     PutI16LE(p + 22, r.count);
     PutI16LE(p + 24, r.ascent);

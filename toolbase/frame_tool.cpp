@@ -295,29 +295,23 @@ void FrameTool::SetBaselineStyle(int16_t /*value*/) { PublishTextAttrs(); }
 
 void FrameTool::SetTextToolAttrC(int16_t /*value*/) { PublishTextAttrs(); }
 
+GraphicAttrs FrameTool::GraphicAttrsOf(const FrameAttributes& a)
+{
+    return GraphicAttrs{.textColour = a.textColour, .textShade = a.textTint,
+                        .lineColour = a.borderColour, .lineShade = a.borderTint, .linePattern = a.borderPattern,
+                        .borderStyle = a.geometry.lineStyle, .lineWidth = a.geometry.lineWidth,
+                        .fillColour = a.fillColour, .fillShade = a.fillTint, .fillPattern = a.fillPattern,
+                        .background = a.background,
+                        .x = float(a.geometry.x), .y = float(a.geometry.y),
+                        .width = float(a.geometry.width), .height = float(a.geometry.height), .kind = 0};
+}
+
 void FrameTool::GetGraphicAttrs(GraphicAttrs* out)
 {
-    const FrameAttributes& d = defaults_;
-    *out = GraphicAttrs{};
-    out->textColour = d.textColour;
-    out->textShade = d.textTint;
-    out->lineColour = d.borderColour;
-    out->lineShade = d.borderTint;
-    out->linePattern = d.borderPattern;
-    out->borderStyle = d.geometry.lineStyle;
-    out->lineWidth = d.geometry.lineWidth;
-    out->fillColour = d.fillColour;
-    out->fillShade = d.fillTint;
-    out->fillPattern = d.fillPattern;
-    out->background = d.background;
+    *out = GraphicAttrsOf(defaults_);
     out->dataFieldIndex = kAttrNotSet;
     out->reserved[0] = kAttrNotSet;
     out->reserved[1] = kAttrNotSet;
-    out->x = float(d.geometry.x);
-    out->y = float(d.geometry.y);
-    out->width = float(d.geometry.width);
-    out->height = float(d.geometry.height);
-    out->kind = 0;
 }
 
 void FrameTool::GetTextAttrs(TextAttrs* out)

@@ -254,6 +254,10 @@ public:
     void PublishTextAttrs();
 
 protected:
+    // The bars' graphic values of a frame's attributes, with its place and
+    // size; no data field.
+    static GraphicAttrs GraphicAttrsOf(const FrameAttributes& a);
+
     ToolDocument* document_;
     FrameObj* frame_ = nullptr;
     int16_t rememberedId_ = 0;

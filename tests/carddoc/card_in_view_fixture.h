@@ -31,16 +31,38 @@ protected:
         DestroyClipboardStore();
         CardDocTest::TearDown();
     }
-    // The window shown with the document in its view.
-    void ShowDocument()
+    // The window shown with the document, made just now, in its view; a
+    // failure when none was made.
+    void ShowDocument(std::unique_ptr<CLabelsDoc> made)
     {
+        doc = std::move(made);
+        ASSERT_NE(doc, nullptr) << alerts_.lastText();
         window.show();
         window.view->InitView(doc.get());
+        QApplication::processEvents();
     }
     CLabelsView* View() { return window.view; }
 
     CardWindowStandIn window;
     std::unique_ptr<CLabelsDoc> doc;
+};
+
+// The shipped business card in the view of a window of 500 x 360.
+class SampleCardViewTest : public CardInViewTest {
+protected:
+    SampleCardViewTest() : CardInViewTest(500, 360) {}
+    void SetUp() override
+    {
+        CardDocTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ShowDocument(OpenSampleCard()));
+    }
+    // The view's picture as a full repaint makes it.
+    QImage Repainted()
+    {
+        doc->RefreshView();
+        View()->UpdateNow();
+        return View()->Surface().copy();
+    }
 };
 
 // A new card with the selection tool, the first page slot and frames made
@@ -51,10 +73,7 @@ protected:
     void SetUp() override
     {
         CardDocTest::SetUp();
-        doc = NewCardDocument();
-        ASSERT_NE(doc, nullptr);
-        ShowDocument();
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(ShowDocument(NewCardDocument()));
         tool = SelectionToolOf(doc.get());
         ASSERT_NE(tool, nullptr);
         page = doc->PageGeometry().slots[0];

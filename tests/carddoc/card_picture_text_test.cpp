@@ -22,8 +22,6 @@
 
 namespace {
 
-const std::string kSample = std::string(TESSALINE_TEST_DATA_DIR) + "/../../data/Samples/Business Card.lqx";
-
 // Chooses the file in the file dialog once it is open.
 void ChooseWhenOpen(const std::string& path, std::function<void(QFileDialog*)> before = {})
 {
@@ -47,8 +45,7 @@ class CardPictureText : public CardDocTest {
 protected:
     std::unique_ptr<CLabelsDoc> OpenSample()
     {
-        WriteFileBytes(docs_.file("card.lqx"), ReadFileBytes(kSample));
-        auto doc = OpenCardDocument(DocPath("card.lqx"));
+        auto doc = OpenSampleCard();
         if (doc) {
             doc->SetView(&view_);
             doc->InitialUpdate();

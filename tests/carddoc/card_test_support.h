@@ -60,6 +60,16 @@ protected:
         return doc;
     }
 
+    // The shipped business card, copied first (an open document keeps its
+    // swap file beside it and holds the file) and opened; null when it
+    // could not be.
+    std::unique_ptr<CLabelsDoc> OpenSampleCard()
+    {
+        WriteFileBytes(docs_.file("card.lqx"),
+                       ReadFileBytes(std::string(TESSALINE_TEST_DATA_DIR) + "/../../data/Samples/Business Card.lqx"));
+        return OpenCardDocument(DocPath("card.lqx"));
+    }
+
     // A new document with a text frame holding text and a rectangle on its
     // first page.
     std::unique_ptr<CLabelsDoc> CardWithText(const std::string& text)

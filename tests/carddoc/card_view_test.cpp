@@ -18,29 +18,7 @@
 
 namespace {
 
-const std::string kSample = std::string(TESSALINE_TEST_DATA_DIR) + "/../../data/Samples/Business Card.lqx";
-
-class CardViewTest : public CardInViewTest {
-protected:
-    CardViewTest() : CardInViewTest(500, 360) {}
-    void SetUp() override
-    {
-        CardDocTest::SetUp();
-        WriteFileBytes(docs_.file("card.lqx"), ReadFileBytes(kSample));
-        doc = OpenCardDocument(DocPath("card.lqx"));
-        ASSERT_NE(doc, nullptr) << alerts_.lastText();
-        ShowDocument();
-        QApplication::processEvents();
-    }
-    // The view's picture as a full repaint makes it.
-    QImage Repainted()
-    {
-        doc->RefreshView();
-        View()->UpdateNow();
-        return View()->Surface().copy();
-    }
-
-};
+using CardViewTest = SampleCardViewTest;
 
 TEST_F(CardViewTest, ZoomSetsScrollSizesRulersAndTheZoomBox)
 {
@@ -297,20 +275,22 @@ std::string Column(const QImage& image, int x)
     return s;
 }
 
-TEST(RulerScale, InchesAtOneAndTwoHundredPercent)
+// The scale in the unit at the zoom drawn into a white 200 x 30 image, as
+// the ruler draws it.
+QImage Scale(int16_t unit, int16_t zoom, int32_t origin, double from, double to)
 {
     QImage image(200, 30, QImage::Format_RGB32);
     image.fill(Qt::white);
     auto dc = Dc::ForImage(&image);
     dc->setTextAlign(TA_BASELINE | TA_CENTER);
-    ScaleRecord r;
-    r.dc = dc.get();
-    r.rect = IntRect{0, 0, 200, 30};
-    r.unit = 1;
-    r.zoom = 100;
-    r.from = 0;
-    r.to = 200;
-    CRuler::DrawScale(r);
+    CRuler::DrawScale({.dc = dc.get(), .rect = IntRect{0, 0, 200, 30}, .unit = unit, .zoom = zoom, .origin = origin,
+                       .from = from, .to = to});
+    return image;
+}
+
+TEST(RulerScale, InchesAtOneAndTwoHundredPercent)
+{
+    const QImage image = Scale(1, 100, 0, 0, 200);
     // Every 1/16 inch a tick; the inch (k 16) is numbered and 5 + 2 + 1
     // long; an odd sixteenth is 0 + 2 + 1. A tick starts on the bottom edge,
     // so one pixel less of it shows.
@@ -320,31 +300,15 @@ TEST(RulerScale, InchesAtOneAndTwoHundredPercent)
 
     // 200%: every 1/32 inch; the half inch (k 16) is 4 + 2 + 1 long and has
     // no number.
-    image.fill(Qt::white);
-    r.zoom = 200;
-    CRuler::DrawScale(r);
-    EXPECT_EQ(Column(image, 72), "000000000000000000000000111111");
-    EXPECT_EQ(Column(image, 144).substr(22), "01111111");
+    const QImage twice = Scale(1, 200, 0, 0, 200);
+    EXPECT_EQ(Column(twice, 72), "000000000000000000000000111111");
+    EXPECT_EQ(Column(twice, 144).substr(22), "01111111");
 }
 
 TEST(RulerScale, NumbersCountUpBothWaysFromTheOrigin)
 {
-    QImage left(200, 30, QImage::Format_RGB32);
-    QImage right(200, 30, QImage::Format_RGB32);
-    for (QImage* image : {&left, &right}) {
-        image->fill(Qt::white);
-        auto dc = Dc::ForImage(image);
-        dc->setTextAlign(TA_BASELINE | TA_CENTER);
-        ScaleRecord r;
-        r.dc = dc.get();
-        r.rect = IntRect{0, 0, 200, 30};
-        r.unit = 0;
-        r.zoom = 100;
-        r.origin = 100;
-        r.from = 100;
-        r.to = image == &left ? 0 : 200;
-        CRuler::DrawScale(r);
-    }
+    const QImage left = Scale(0, 100, 100, 100, 0);
+    const QImage right = Scale(0, 100, 100, 100, 200);
     // The grid is anchored at the origin on both sides: ticks every 5
     // points, numbered every 25, whichever way the scale runs.
     for (int d : {5, 10, 20, 45})

@@ -99,9 +99,7 @@ protected:
     void SetUp() override
     {
         CardDocTest::SetUp();
-        doc = NewCardDocument();
-        ASSERT_NE(doc, nullptr);
-        ShowDocument();
+        ASSERT_NO_FATAL_FAILURE(ShowDocument(NewCardDocument()));
         doc->InitialUpdate();
         View()->ScrollTo(0, 0, true);
         QApplication::processEvents();

@@ -62,7 +62,6 @@
 
 namespace {
 
-const std::string kSample = std::string(TESSALINE_TEST_DATA_DIR) + "/../../data/Samples/Business Card.lqx";
 constexpr int kDpi = 36;
 
 // Runs a program; its standard output, or nothing when it fails. A failure
@@ -105,13 +104,29 @@ private:
 
 class PrintJob : public CardDocTest {
 protected:
+    // A new document of one card of the size (points), one-sided, on the
+    // first built-in sheet, in place of the sample.
+    void OpenPoster(double width, double height)
+    {
+        std::vector<uint8_t> setup(kDocSetupSize, 0);
+        LabelTypeRecord poster;
+        GetBuiltinLabelType(&poster, 0);
+        poster.cardWidth = width;
+        poster.cardHeight = height;
+        poster.topMargin = poster.leftMargin = 0;
+        poster.columns = poster.rows = 1;
+        poster.sides = 1;
+        LabelTypeEncode(poster, setup.data() + kDocSetupLabelType);
+        doc_ = NewCardDocument(setup.data());
+        ASSERT_NE(doc_, nullptr);
+        doc_->InitialUpdate();
+    }
     void SetUp() override
     {
         CardDocTest::SetUp();
         if (!HavePoppler())
             SKIP_FOR_MISSING_TOOL() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) are not installed";
-        WriteFileBytes(docs_.file("card.lqx"), ReadFileBytes(kSample));
-        doc_ = OpenCardDocument(DocPath("card.lqx"));
+        doc_ = OpenSampleCard();
         ASSERT_NE(doc_, nullptr) << alerts_.lastText();
         doc_->InitialUpdate();
         out_ = docs_.file("out.pdf");
@@ -598,18 +613,7 @@ TEST_F(PrintJob, ACardLargerThanThePaperIsTiledOnlyWhenTheSettingsSaySo)
 {
     // One card of 900 x 1000 points: two tiles across and two down on a
     // letter sheet.
-    std::vector<uint8_t> setup(kDocSetupSize, 0);
-    LabelTypeRecord poster;
-    GetBuiltinLabelType(&poster, 0);
-    poster.cardWidth = 900;
-    poster.cardHeight = 1000;
-    poster.topMargin = poster.leftMargin = 0;
-    poster.columns = poster.rows = 1;
-    poster.sides = 1;
-    LabelTypeEncode(poster, setup.data() + kDocSetupLabelType);
-    doc_ = NewCardDocument(setup.data());
-    ASSERT_NE(doc_, nullptr);
-    doc_->InitialUpdate();
+    ASSERT_NO_FATAL_FAILURE(OpenPoster(900, 1000));
     Print();
     EXPECT_EQ(Pages(), 4);
     EXPECT_EQ(doc_->Printer().TilesAcross(), 2);
@@ -630,18 +634,7 @@ TEST_F(PrintJob, ACardIsTiledIntoAsManySheetsAsHoldIt)
     };
     for (const Case c : {Case{613.5, 792, 1, 1}, Case{612, 793.5, 1, 1}, Case{614, 792, 2, 1}, Case{1224, 792, 2, 1},
                          Case{612, 1585, 1, 3}, Case{612, 794, 1, 2}}) {
-        std::vector<uint8_t> setup(kDocSetupSize, 0);
-        LabelTypeRecord poster;
-        GetBuiltinLabelType(&poster, 0);
-        poster.cardWidth = c.width;
-        poster.cardHeight = c.height;
-        poster.topMargin = poster.leftMargin = 0;
-        poster.columns = poster.rows = 1;
-        poster.sides = 1;
-        LabelTypeEncode(poster, setup.data() + kDocSetupLabelType);
-        doc_ = NewCardDocument(setup.data());
-        ASSERT_NE(doc_, nullptr);
-        doc_->InitialUpdate();
+        ASSERT_NO_FATAL_FAILURE(OpenPoster(c.width, c.height));
         Print();
         EXPECT_EQ(Pages(), c.across * c.down) << c.width << " x " << c.height;
         if (c.across * c.down > 1) {

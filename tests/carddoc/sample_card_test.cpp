@@ -18,17 +18,8 @@
 
 namespace {
 
-const std::string kSample = std::string(TESSALINE_TEST_DATA_DIR) + "/../../data/Samples/Business Card.lqx";
-
 class SampleCard : public CardDocTest {
 protected:
-    // The shipped card, copied first: an open document keeps its swap
-    // file beside it and holds the file.
-    std::unique_ptr<CLabelsDoc> OpenSample()
-    {
-        WriteFileBytes(docs_.file("card.lqx"), ReadFileBytes(kSample));
-        return OpenCardDocument(DocPath("card.lqx"));
-    }
     // The document shown in the test's view, as a window shows it.
     void Show(CLabelsDoc* doc)
     {
@@ -41,7 +32,7 @@ protected:
 
 TEST_F(SampleCard, ItShowsItsLogoTextAndBarcode)
 {
-    auto doc = OpenSample();
+    auto doc = OpenSampleCard();
     ASSERT_NE(doc, nullptr) << alerts_.lastText();
     Show(doc.get());
     ASSERT_EQ(doc->GetCurrentPage(), 1);
@@ -60,7 +51,7 @@ TEST_F(SampleCard, ItShowsItsLogoTextAndBarcode)
 
 TEST_F(SampleCard, SavingAgainWritesTheSameBytes)
 {
-    auto doc = OpenSample();
+    auto doc = OpenSampleCard();
     ASSERT_NE(doc, nullptr);
     Show(doc.get());
     ASSERT_TRUE(doc->DoFileSave());
@@ -80,7 +71,7 @@ TEST_F(SampleCard, SavingAgainWritesTheSameBytes)
 
 TEST_F(SampleCard, TheToolMakesTheSameCardAndDumpsIt)
 {
-    auto doc = OpenSample();
+    auto doc = OpenSampleCard();
     ASSERT_NE(doc, nullptr);
     doc.reset();
     ASSERT_EQ(Shell(docs_, "\"$T\" card new-sample made.lqx && \"$T\" card dump made.lqx > made.txt && "
@@ -103,7 +94,7 @@ TEST_F(SampleCard, TheToolMakesTheSameCardAndDumpsIt)
 
 TEST_F(SampleCard, TextTypedWithTheTextToolIsSavedWithTheCard)
 {
-    auto doc = OpenSample();
+    auto doc = OpenSampleCard();
     ASSERT_NE(doc, nullptr);
     Show(doc.get());
     doc->SelectTool(kToolText);

@@ -15,27 +15,12 @@
 #include "foundation/program_folder.h"
 #include "platform/dc.h"
 #include "records/preferences.h"
+#include "support/pixel_match.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 #include "typography/color_pane.h"
 
 namespace {
-
-// Blocks of 2 x 2 screen pixels, one a window unit, whose pixels differ:
-// none where the picture was drawn at half and doubled.
-int SplitBlocks(const QImage& image, const QRect& units)
-{
-    if (!units.isValid())
-        return SplitBlocks(image, QRect(0, 0, image.width() / 2, image.height() / 2));
-    int split = 0;
-    for (int y = units.top(); y <= units.bottom(); ++y)
-        for (int x = units.left(); x <= units.right(); ++x) {
-            const QRgb a = image.pixel(2 * x, 2 * y);
-            split += a != image.pixel(2 * x + 1, 2 * y) || a != image.pixel(2 * x, 2 * y + 1) ||
-                     a != image.pixel(2 * x + 1, 2 * y + 1);
-        }
-    return split;
-}
 
 TEST(SurfaceAtScaleTwo, TheViewDrawsAtTheScreensPixels)
 {
@@ -76,7 +61,7 @@ TEST(SurfaceAtScaleTwo, TheViewDrawsAtTheScreensPixels)
     dc->selectFont(font);
     dc->setBkMode(TRANSPARENT);
     ASSERT_TRUE(dc->textOut(20, 10, "Sharp"));
-    EXPECT_GT(SplitBlocks(surface, QRect(25, 17, 90, 30)), 50);
+    EXPECT_GT(SplitBlocks(surface.copy(50, 34, 180, 60)), 50);
 
     // A clip is said in the window's units.
     dc->setViewportOrg(0, 0);
@@ -109,7 +94,7 @@ TEST(SurfaceAtScaleTwo, PanesThatShowAPictureDrawAtTheScreensPixels)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
         const QImage pane = preview.Pane()->grab().toImage();
         EXPECT_EQ(pane.size(), preview.Pane()->size() * 2);
-        EXPECT_GT(SplitBlocks(pane, QRect()), 200) << "Print Preview";
+        EXPECT_GT(SplitBlocks(pane), 200) << "Print Preview";
     }
     doc.reset();
     ReleaseGlobalDefPrefs();
@@ -126,7 +111,7 @@ TEST(SurfaceAtScaleTwo, PanesThatShowAPictureDrawAtTheScreensPixels)
     star.SetStar(points, geometry);
     star.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&star));
-    EXPECT_GT(SplitBlocks(star.Sample()->grab().toImage(), QRect()), 20) << "a dialog's sample";
+    EXPECT_GT(SplitBlocks(star.Sample()->grab().toImage()), 20) << "a dialog's sample";
 
     // A colour chosen has a frame three pixels wide, whose middle is half
     // a unit in.
@@ -136,7 +121,7 @@ TEST(SurfaceAtScaleTwo, PanesThatShowAPictureDrawAtTheScreensPixels)
     colour.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&colour));
     colour.setFocus();
-    EXPECT_GT(SplitBlocks(colour.grab().toImage(), QRect()), 20) << "a colour";
+    EXPECT_GT(SplitBlocks(colour.grab().toImage()), 20) << "a colour";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "dbdoc/text_import.h"
 #include "fault_trials.h"
 #include "reopened_records.h"
+#include "sample_import.h"
 #include "support/alert_capture.h"
 #include "support/temp_dir.h"
 
@@ -195,25 +196,15 @@ TEST_F(DatabaseFaults, RepairingADamagedDatabase)
 TEST_F(DatabaseFaults, ImportingText)
 {
     MakeBase(10, 0);
-    std::string text;
-    for (int n = 0; n < 60; ++n)
-        text += "Name" + std::to_string(n) + ",Imported,Acme " + std::to_string(n) + "\r\n";
     const std::string source = dir.file("import.txt");
-    WriteFileBytes(source, text);
+    WriteSampleImport(source);
     Run("import", 1, [&](int parts, Trial* trial) {
         Document doc;
         if (!doc.Open(path))
             return;
         if (parts) {
-            TextImport import;
-            PathRecord from = DbPath(source);
-            if (import.Open(from)) {
-                ImportOptions options;
-                for (int c = 0; c < 3; ++c)
-                    options.matching[c] = uint16_t(c + 1);
-                TextImportResult result;
-                import.Run(doc, options, &result);
-            }
+            TextImportResult result;
+            ImportSample(doc, DbPath(source), &result);
             if (trial)
                 trial->EndOfPart();
         }

@@ -27,6 +27,7 @@
 #include "dbdoc/text_import.h"
 #include "fault_trials.h"
 #include "reopened_records.h"
+#include "sample_import.h"
 #include "support/shared_folder.h"
 #include "support/alert_capture.h"
 #include "support/refusing_disk.h"
@@ -141,18 +142,10 @@ protected:
 
 TEST_F(RefusedWrites, AnImportGoesInWholeOrNotAtAll)
 {
-    std::string text;
-    for (int n = 0; n < 60; ++n)
-        text += "Name" + std::to_string(n) + ",Imported,Acme " + std::to_string(n) + "\r\n";
-    WriteFileBytes(dir.file("import.txt"), text);
+    WriteSampleImport(dir.file("import.txt"));
     WholeOrNothing("import", [&](Document& doc) {
-        TextImport import;
-        EXPECT_TRUE(import.Open(DbPath(dir.file("import.txt"))));
-        ImportOptions options;
-        for (int c = 0; c < 3; ++c)
-            options.matching[c] = uint16_t(c + 1);
         TextImportResult result;
-        import.Run(doc, options, &result);
+        EXPECT_TRUE(ImportSample(doc, DbPath(dir.file("import.txt")), &result));
         EXPECT_EQ(result.records, result.failed ? 0 : 60);
         return result.failed;
     });
@@ -163,10 +156,7 @@ TEST_F(RefusedWrites, AnImportGoesInWholeOrNotAtAll)
 // said against it, or with the import taken back and said so.
 TEST_F(RefusedWrites, AnImportThatWentInIsCountedInTheHeaderWhateverTheCloseMeets)
 {
-    std::string text;
-    for (int n = 0; n < 60; ++n)
-        text += "Name" + std::to_string(n) + ",Imported,Acme " + std::to_string(n) + "\r\n";
-    WriteFileBytes(dir.file("import.txt"), text);
+    WriteSampleImport(dir.file("import.txt"));
     // The database as a session leaves it, with its counts in its header.
     const Records before = Reopened(path);
     FolderImage base;
@@ -176,13 +166,8 @@ TEST_F(RefusedWrites, AnImportThatWentInIsCountedInTheHeaderWhateverTheCloseMeet
         Document doc;
         EXPECT_TRUE(doc.Open(path));
         RefusingDisk disk(Refusal::NoSpace, k, dir.path());
-        TextImport import;
-        EXPECT_TRUE(import.Open(DbPath(dir.file("import.txt"))));
-        ImportOptions options;
-        for (int c = 0; c < 3; ++c)
-            options.matching[c] = uint16_t(c + 1);
         TextImportResult result;
-        import.Run(doc, options, &result);
+        EXPECT_TRUE(ImportSample(doc, DbPath(dir.file("import.txt")), &result));
         failed = result.failed;
         doc.Close();
         return disk.steps();

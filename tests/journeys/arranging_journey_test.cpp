@@ -38,6 +38,14 @@ protected:
         return down;
     }
 
+    // The tool bar's rectangle tool, clicked.
+    void ChooseTheRectangleTool()
+    {
+        QToolButton* rectangle = ToolButton("Draw a rectangle");
+        ASSERT_NE(rectangle, nullptr);
+        rectangle->click();
+    }
+
     // The drag the undo tests draw their rectangle with, in the card's
     // empty top right.
     void DragTheRectangle(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -75,7 +83,7 @@ TEST_F(ArrangingJourney, TheToolButtonsStillAnswerThePointerAfterADragInTheView)
     EXPECT_EQ(MainWindow()->MainStatusBar()->MessageText(), "Draw a rectangle");
     pointAt(CardView());
     ASSERT_TRUE(Trigger("Object > Delete"));
-    rectangle->click();
+    ChooseTheRectangleTool();
     Drag(CardPoint(180, 100), {CardPoint(200, 115), CardPoint(230, 130)});
     pointAt(rectangle);
     EXPECT_TRUE(rectangle->underMouse()) << "the view kept the pointer after the drag";
@@ -193,9 +201,7 @@ TEST_F(ArrangingJourney, TextFlowsBackWhereADeletedFrameStood)
     // aside; deleted, the lines stand as they did before it.
     const QRect name = CardRect(14, 62, 166, 32);
     const QImage before = ViewPixels();
-    QToolButton* rectangle = ToolButton("Draw a rectangle");
-    ASSERT_NE(rectangle, nullptr);
-    rectangle->click();
+    ASSERT_NO_FATAL_FAILURE(ChooseTheRectangleTool());
     Drag(CardPoint(40, 60), {CardPoint(80, 80), CardPoint(178, 97)});
     ASSERT_GT(Changed(before, ViewPixels(), name), 100) << "no rectangle was drawn over the name";
     Key(Qt::Key_Delete);
@@ -207,7 +213,7 @@ TEST_F(ArrangingJourney, TextFlowsBackWhereADeletedFrameStood)
     EXPECT_EQ(Changed(before, ViewPixels(), name), 0) << "the name still wraps around the rectangle deleted again";
 
     // The same with several frames deleted at once, grouped.
-    rectangle->click();
+    ChooseTheRectangleTool();
     Drag(CardPoint(40, 60), {CardPoint(80, 80), CardPoint(178, 97)});
     Click(CardPoint(208, 118), Qt::ShiftModifier);
     Key(Qt::Key_G, Qt::ControlModifier);
@@ -223,9 +229,7 @@ TEST_F(ArrangingJourney, UndoTakesBackAFrameDrawnWithCtrlHeld)
     const QRect area = CardRect(170, 20, 70, 30);
     const QImage before = ViewPixels();
     const int16_t frames = CardDocument()->PageManager()->FrameCount();
-    QToolButton* rectangle = ToolButton("Draw a rectangle");
-    ASSERT_NE(rectangle, nullptr);
-    rectangle->click();
+    ASSERT_NO_FATAL_FAILURE(ChooseTheRectangleTool());
     const int16_t tool = CardDocument()->GetCurrentToolIndex();
     DragTheRectangle(Qt::ControlModifier);
     ASSERT_EQ(CardDocument()->GetCurrentToolIndex(), tool) << "Ctrl did not keep the tool";
@@ -244,9 +248,7 @@ TEST_F(ArrangingJourney, UndoTakesBackAFrameJustDrawnFromTheObjectTool)
     const QRect area = CardRect(170, 20, 70, 30);
     const QImage before = ViewPixels();
     const int16_t frames = CardDocument()->PageManager()->FrameCount();
-    QToolButton* rectangle = ToolButton("Draw a rectangle");
-    ASSERT_NE(rectangle, nullptr);
-    rectangle->click();
+    ASSERT_NO_FATAL_FAILURE(ChooseTheRectangleTool());
     DragTheRectangle();
     ASSERT_EQ(CardDocument()->GetCurrentToolIndex(), 0) << "the Object tool did not come back";
     ASSERT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
@@ -254,10 +256,10 @@ TEST_F(ArrangingJourney, UndoTakesBackAFrameJustDrawnFromTheObjectTool)
     // Nothing is left selected: Delete has nothing to take.
     EXPECT_FALSE(Enabled(kCmdDelete));
 
-    rectangle->click();
+    ChooseTheRectangleTool();
     DragTheRectangle();
     ASSERT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
-    rectangle->click();
+    ChooseTheRectangleTool();
     EXPECT_FALSE(Enabled(kCmdEditUndo)) << "a tool chosen after drawing kept the undo";
 }
 

@@ -18,6 +18,16 @@ constexpr uint32_t kTextToolButton = 33285;
 
 class FailingDiskCardJourney : public JourneyTest {
 protected:
+    // The sample card copied into the folder, made for it, as "Card.lqx"
+    // and opened from there.
+    void OpenCardIn(const std::string& folder)
+    {
+        const std::string path = folder + "/Card.lqx";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(CopySample("Business Card.lqx")), QString::fromStdString(path)));
+        ASSERT_NE(OpenThroughMenu(path), nullptr) << alerts.lastText();
+    }
+
     // The end of the company line (178 x 24 at 62, 16), whose right half
     // holds no text yet, where it is on the view now.
     QRect RightHalf() const { return CardRect(162, 16, 78, 24); }
@@ -26,10 +36,9 @@ protected:
     // the end of its company line: the ink there before typing.
     int OpenToTypeIn(const std::string& folder)
     {
-        const std::string path = folder + "/Card.lqx";
-        EXPECT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
-        EXPECT_TRUE(QFile::copy(QString::fromStdString(CopySample("Business Card.lqx")), QString::fromStdString(path)));
-        EXPECT_NE(OpenThroughMenu(path), nullptr) << alerts.lastText();
+        OpenCardIn(folder);
+        if (HasFatalFailure())
+            return 0;
         MaximizeCardWindow();
         EXPECT_TRUE(Trigger(kTextToolButton));
         Click(CardPoint(232, 28));
@@ -49,11 +58,8 @@ protected:
 TEST_F(FailingDiskCardJourney, SavedElsewhereFromADiskThatStoppedWritingTheCardKeepsItsText)
 {
     const std::string folder = TempFile("disk");
-    const std::string path = folder + "/Card.lqx";
     const std::string elsewhere = TempFile("Elsewhere.lqx");
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(CopySample("Business Card.lqx")), QString::fromStdString(path)));
-    ASSERT_NE(OpenThroughMenu(path), nullptr) << alerts.lastText();
+    ASSERT_NO_FATAL_FAILURE(OpenCardIn(folder));
     // Stories the working copy has never held, beside ones it has.
     ASSERT_TRUE(Trigger("Edit > Select All"));
     ASSERT_TRUE(Trigger("Object > Duplicate"));

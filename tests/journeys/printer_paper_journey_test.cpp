@@ -73,6 +73,33 @@ protected:
         alerts.answer(kIdOk);
     }
 
+    // The card in front saved as a file of its own and closed; its path.
+    std::string SaveAndClose()
+    {
+        const std::string card = TempFile("legal.lqx");
+        OnNextDialog(ChooseFile(card));
+        EXPECT_TRUE(Trigger("File > Save As..."));
+        EXPECT_TRUE(Trigger("File > Close"));
+        return card;
+    }
+
+    // The card printed by the program from the command line, with `/p` on
+    // the default queue and `/pt` on the queue named, arrives as `paper`
+    // says, where `arrived` reads it.
+    void PrintFromTheCommandLine([[maybe_unused]] const std::string& card, [[maybe_unused]] const std::string& queue,
+                                 [[maybe_unused]] const std::function<std::string()>& arrived,
+                                 [[maybe_unused]] const std::string& paper)
+    {
+#ifdef TESSALINE_PROGRAM_PATH
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"/p", card}, std::vector<std::string>{"/pt", card, queue}}) {
+            const ProgramRun run = RunProgramFor(TESSALINE_PROGRAM_PATH, arguments, 60);
+            ASSERT_TRUE(run.ok) << run.failure;
+            EXPECT_EQ(arrived(), paper) << arguments.front();
+        }
+#endif
+    }
+
     // What the printer was sent last.
     std::string sent;
     // The paper the printer was told and the page it was sent, as
@@ -142,19 +169,8 @@ TEST_F(PrinterPaperJourney, EveryJobAsksTheQueueForTheSheetsPaper)
     OnNextDialog(TypeTheLegalSheetInto("Legal"));
     ASSERT_TRUE(Trigger("File > Document Setup..."));
     EXPECT_EQ(Arrived(SpoolInto(scheduler, "Laser")), "LEGAL 612 x 1008") << "File > Print";
-    const std::string card = TempFile("legal.lqx");
-    OnNextDialog(ChooseFile(card));
-    ASSERT_TRUE(Trigger("File > Save As..."));
-    ASSERT_TRUE(Trigger("File > Close"));
-
-#ifdef TESSALINE_PROGRAM_PATH
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"/p", card}, std::vector<std::string>{"/pt", card, "Laser"}}) {
-        const ProgramRun run = RunProgramFor(TESSALINE_PROGRAM_PATH, arguments, 60);
-        ASSERT_TRUE(run.ok) << run.failure;
-        EXPECT_EQ(Arrived(scheduler.NextOutput("Laser")), "LEGAL 612 x 1008") << arguments.front();
-    }
-#endif
+    PrintFromTheCommandLine(SaveAndClose(), "Laser", [&] { return Arrived(scheduler.NextOutput("Laser")); },
+                            "LEGAL 612 x 1008");
 }
 
 // The paper the user chose for the queue in lpoptions is the one a card
@@ -219,18 +235,8 @@ TEST_F(PrinterPaperJourney, EveryJobArrivesOnItsPaperAtADriverlessPrinter)
     EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << "File > Print";
     PrintSheetOn("Raster");
     EXPECT_EQ(KeptPaper(raster.NextDocument()), "612 x 1008") << "File > Print, as raster";
-    const std::string card = TempFile("legal.lqx");
-    OnNextDialog(ChooseFile(card));
-    ASSERT_TRUE(Trigger("File > Save As..."));
-    ASSERT_TRUE(Trigger("File > Close"));
-#ifdef TESSALINE_PROGRAM_PATH
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"/p", card}, std::vector<std::string>{"/pt", card, "Everywhere"}}) {
-        const ProgramRun run = RunProgramFor(TESSALINE_PROGRAM_PATH, arguments, 60);
-        ASSERT_TRUE(run.ok) << run.failure;
-        EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << arguments.front();
-    }
-#endif
+    PrintFromTheCommandLine(SaveAndClose(), "Everywhere", [&] { return KeptPaper(ipp.NextDocument()); },
+                            "612 x 1008");
 
     OnNextDialog(ChooseFile(CopySample("Contacts.dqx")));
     ASSERT_TRUE(Trigger("File > Open > Database..."));

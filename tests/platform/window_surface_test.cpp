@@ -8,6 +8,7 @@
 
 #include "platform/dc.h"
 #include "platform/window_surface.h"
+#include "support/pixel_match.h"
 
 namespace {
 
@@ -27,19 +28,6 @@ void DrawSample(Dc* dc, const IntRect& r)
     dc->selectFont(font);
     dc->setBkMode(TRANSPARENT);
     dc->textOut(16, 8, "Sharp");
-}
-
-// Blocks of 2 x 2 pixels, one a window unit, whose pixels differ: none
-// where a picture was drawn at half and doubled.
-int SplitBlocks(const QImage& image)
-{
-    int split = 0;
-    for (int y = 0; y + 1 < image.height(); y += 2)
-        for (int x = 0; x + 1 < image.width(); x += 2) {
-            const QRgb a = image.pixel(x, y);
-            split += a != image.pixel(x + 1, y) || a != image.pixel(x, y + 1) || a != image.pixel(x + 1, y + 1);
-        }
-    return split;
 }
 
 class SamplePane : public QWidget {

@@ -34,8 +34,13 @@ foreach(line IN LISTS lines)
     endif()
     # A group named for a screen's scale of 2 runs on one.
     set(scale "")
+    set(platform "offscreen")
     if(group MATCHES "AtScaleTwo$")
       set(scale ";QT_SCALE_FACTOR=2")
+    endif()
+    # A group named for two screens runs beside one at a scale of 2.
+    if(group MATCHES "OnTwoScreens$")
+      set(platform "offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/../data/two_screens.json")
     endif()
     add_test("${suite}/${group}" "${program}" "--gtest_filter=${group}.*")
     set_tests_properties("${suite}/${group}" PROPERTIES
@@ -43,6 +48,6 @@ foreach(line IN LISTS lines)
       TIMEOUT ${group_timeout}
       # The supervisor's exit code when every test it ran was skipped.
       SKIP_RETURN_CODE 77
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALINE_TEST_TIMEOUT=${test_timeout}${scale}")
+      ENVIRONMENT "QT_QPA_PLATFORM=${platform};TESSALINE_TEST_TIMEOUT=${test_timeout}${scale}")
   endif()
 endforeach()

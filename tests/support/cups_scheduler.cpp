@@ -22,7 +22,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -35,6 +34,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/next_job_file.h"
 #include "support/run_program.h"
 
 namespace {
@@ -364,45 +364,19 @@ bool CupsScheduler::Launch()
     const std::string conf = folder_ + "/settings/cupsd.conf";
     const std::string files = folder_ + "/settings/cups-files.conf";
     const std::string log = folder_ + "/log/cupsd";
-    std::vector<std::string> words = {cupsd, "-f", "-c", conf, "-s", files};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The scheduler ends with the test process, however that ends.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(127);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::setpgid(0, 0);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(out);
-    ::close(in);
-    if (child < 0) {
+    const std::vector<std::string> words = {cupsd, "-f", "-c", conf, "-s", files};
+    pid_ = StartServing(words, log);
+    if (pid_ < 0) {
         why_ = "cannot start cupsd: " + std::string(std::strerror(errno));
         return false;
     }
-    pid_ = child;
-    const auto deadline = Clock::now() + std::chrono::seconds(kStartSeconds);
-    while (Clock::now() < deadline) {
-        if (Accepts(socket_))
-            return true;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            why_ = "cupsd ended at its start:\n" + LogTail();
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bool ended = false;
+    if (ReadyWithin(pid_, [this] { return Accepts(socket_); }, kStartSeconds, &ended))
+        return true;
+    if (ended) {
+        pid_ = -1;
+        why_ = "cupsd ended at its start:\n" + LogTail();
+        return false;
     }
     why_ = "cupsd took no connection within " + std::to_string(kStartSeconds) + " s:\n" + LogTail();
     return false;
@@ -414,16 +388,7 @@ void CupsScheduler::Stop()
         return;
     Pause(false);
     ::kill(pid_, SIGTERM);
-    const auto deadline = Clock::now() + std::chrono::seconds(kStopSeconds);
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-        if (Clock::now() >= deadline) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    EndedWithin(pid_, kStopSeconds);
     pid_ = -1;
 }
 
@@ -467,29 +432,13 @@ std::string CupsScheduler::NextOutput(const std::string& queue, int seconds)
         why_ = "the scheduler is not running";
         return {};
     }
-    const std::string prefix = queue + "-";
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     for (;;) {
-        // The first job of the queue not taken yet, by its number.
-        std::string next;
-        long nextJob = -1;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(output_, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(prefix, 0) != 0 || (entry.path().extension() != ".pdf" && entry.path().extension() != ".prn"))
-                continue;
-            const long job = std::atol(name.c_str() + prefix.size());
-            if (std::find(taken_.begin(), taken_.end(), name) != taken_.end())
-                continue;
-            if (nextJob < 0 || job < nextJob) {
-                nextJob = job;
-                next = name;
-            }
-        }
-        if (!next.empty()) {
-            taken_.push_back(next);
-            return output_ + "/" + next;
-        }
+        const std::string next = TakeNextJobFile(output_, queue + "-", [](const fs::path& file) {
+            return file.extension() == ".pdf" || file.extension() == ".prn";
+        }, &taken_);
+        if (!next.empty())
+            return next;
         // A job the scheduler gave up says so in its log.
         const std::string log = ReadAll(folder_ + "/log/error_log");
         std::istringstream lines(log);

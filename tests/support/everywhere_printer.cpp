@@ -18,13 +18,13 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/cups_scheduler.h"
+#include "support/next_job_file.h"
 #include "support/run_program.h"
 
 namespace {
@@ -96,57 +96,29 @@ EverywherePrinter::EverywherePrinter(Takes takes)
     ::chmod(keep.c_str(), 0755);
     port_ = FreeLoopbackPort();
 
-    std::vector<std::string> words = {Program(), "-n", "localhost", "-p", std::to_string(port_),
+    const std::vector<std::string> words = {Program(), "-n", "localhost", "-p", std::to_string(port_),
                                       "-d", folder_ + "/spool", "-c", keep,
                                       "-f", takes == Takes::kPdf ? "application/pdf,image/pwg-raster" : "image/pwg-raster",
                                       "Tessaline Test Printer"};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    // Its environment, made before it is started: a forked child of a
-    // process with threads allocates nothing.
-    std::string preload = std::string("LD_PRELOAD=") + TESSALINE_NO_DNSSD_PATH;
-    std::vector<char*> environment;
+    // Its environment as this process's, with the library that answers its
+    // DNS-SD calls.
+    std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable)
         if (std::strncmp(*variable, "LD_PRELOAD=", 11) != 0)
-            environment.push_back(*variable);
-    environment.push_back(preload.data());
-    environment.push_back(nullptr);
-    const int out = ::open((folder_ + "/log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The printer ends with the test process, however that ends.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(127);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::setpgid(0, 0);
-        ::execve(argv[0], argv.data(), environment.data());
-        ::_exit(127);
-    }
-    ::close(out);
-    ::close(in);
-    if (child < 0) {
+            environment.emplace_back(*variable);
+    environment.push_back(std::string("LD_PRELOAD=") + TESSALINE_NO_DNSSD_PATH);
+    pid_ = StartServing(words, folder_ + "/log", environment);
+    if (pid_ < 0) {
         why_ = "cannot start ippeveprinter: " + std::string(std::strerror(errno));
         return;
     }
-    pid_ = child;
-    const auto deadline = Clock::now() + std::chrono::seconds(kStartSeconds);
-    while (Clock::now() < deadline) {
-        if (Accepts(port_))
-            return;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            why_ = "ippeveprinter ended at its start:\n" + LogTail();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bool ended = false;
+    if (ReadyWithin(pid_, [this] { return Accepts(port_); }, kStartSeconds, &ended))
+        return;
+    if (ended) {
+        pid_ = -1;
+        why_ = "ippeveprinter ended at its start:\n" + LogTail();
+        return;
     }
     why_ = "ippeveprinter took no connection within " + std::to_string(kStartSeconds) + " s:\n" + LogTail();
     ::kill(pid_, SIGKILL);
@@ -186,23 +158,9 @@ std::string EverywherePrinter::NextDocument(int seconds)
     }
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     for (;;) {
-        std::string next;
-        long nextJob = -1;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(output_, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name.empty() || name[0] == '.' || std::find(taken_.begin(), taken_.end(), name) != taken_.end())
-                continue;
-            const long job = std::atol(name.c_str());
-            if (nextJob < 0 || job < nextJob) {
-                nextJob = job;
-                next = name;
-            }
-        }
-        if (!next.empty()) {
-            taken_.push_back(next);
-            return output_ + "/" + next;
-        }
+        const std::string next = TakeNextJobFile(output_, "", [](const fs::path&) { return true; }, &taken_);
+        if (!next.empty())
+            return next;
         if (Clock::now() >= deadline) {
             why_ = "the printer was sent nothing within " + std::to_string(seconds) + " s:\n" + LogTail();
             return {};

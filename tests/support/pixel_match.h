@@ -33,6 +33,19 @@ inline int UnmatchedPixels(const QImage& page, const QImage& other, int toleranc
     return unmatched;
 }
 
+// Blocks of 2 x 2 pixels (a window's unit at a scale of 2) whose pixels
+// differ: none where a picture was drawn at half the pixels and doubled.
+inline int SplitBlocks(const QImage& image)
+{
+    int split = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb a = image.pixel(x, y);
+            split += a != image.pixel(x + 1, y) || a != image.pixel(x, y + 1) || a != image.pixel(x + 1, y + 1);
+        }
+    return split;
+}
+
 // Pixels of the picture darker than mid-grey.
 inline int Ink(const QImage& image)
 {

@@ -32,3 +32,17 @@ int EndedWithin(pid_t child, int seconds, bool* inTime = nullptr);
 bool HoldsWithin(const std::function<bool()>& condition, int seconds);
 // Whether a child this process forked still runs (it is not reaped here).
 bool StillRunning(pid_t child);
+
+// Starts a program that serves a test (a print scheduler, a printer) in the
+// background, without a shell: its input empty, its output and errors into
+// the log file, in a process group of its own, and killed as this process
+// ends, however that ends. A non-empty environment is the program's whole
+// environment; else it has this process's. Its process id, or -1 with
+// errno saying why.
+pid_t StartServing(const std::vector<std::string>& words, const std::string& log,
+                   const std::vector<std::string>& environment = {});
+
+// Waits, at most the seconds, until the served child takes connections
+// (`accepts`), looking every 20 ms. False when it ended first (it is
+// reaped, and *ended is set) or the seconds passed (it still runs).
+bool ReadyWithin(pid_t child, const std::function<bool()>& accepts, int seconds, bool* ended);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -168,34 +169,43 @@ int SideMasks(Dc& dc, int y, int style, int width)
     return y + 80;
 }
 
-int RoundRects(Dc& dc, int y)
+// The tenth shape of a row of border styles: where it sits in its column,
+// its size, style and angle.
+struct TurnedSample {
+    int dx, dy, width, height, style;
+    int angle;
+};
+
+// A row of the shape at border styles 1-9 and width 14, `width` wide, and a
+// tenth turned, each named under it at `labelAt`.
+int StyleRow(Dc& dc, int y, const char* heading, int width, int labelAt, const TurnedSample& turned,
+             const std::function<void(const PlacementBlock&)>& draw)
 {
-    Heading(dc, y, "Rounded rectangles: styles 1-9, width 14 (dashes and dots draw solid); the last turned by 20");
+    Heading(dc, y, heading);
     y += 26;
     for (int style = 1; style <= 10; ++style) {
         const int x = 10 + (style - 1) * 130;
-        const PlacementBlock b = style == 10 ? SampleBlock(x + 10, y + 30, 100, 70, 14, 2, 20)
-                                             : SampleBlock(x, y, 110, 90, 14, style);
+        const PlacementBlock b = style == 10 ? SampleBlock(x + turned.dx, y + turned.dy, turned.width, turned.height,
+                                                           14, turned.style, turned.angle)
+                                             : SampleBlock(x, y, width, 90, 14, style);
         Guide(dc, b);
-        DrawRoundRectShape(&dc, b);
-        Label(dc, x + 45, y + 96, style == 10 ? "2 @20" : std::to_string(style));
+        draw(b);
+        Label(dc, x + labelAt, y + 96,
+              style == 10 ? std::to_string(turned.style) + " @" + std::to_string(turned.angle) : std::to_string(style));
     }
     return y + 120;
 }
 
+int RoundRects(Dc& dc, int y)
+{
+    return StyleRow(dc, y, "Rounded rectangles: styles 1-9, width 14 (dashes and dots draw solid); the last turned by 20",
+                    110, 45, {10, 30, 100, 70, 2, 20}, [&dc](const PlacementBlock& b) { DrawRoundRectShape(&dc, b); });
+}
+
 int Ellipses(Dc& dc, int y)
 {
-    Heading(dc, y, "Ellipses: styles 1-9, width 14; the last turned by 30");
-    y += 26;
-    for (int style = 1; style <= 10; ++style) {
-        const int x = 10 + (style - 1) * 130;
-        const PlacementBlock b = style == 10 ? SampleBlock(x + 5, y + 40, 110, 70, 14, 5, 30)
-                                             : SampleBlock(x, y, 116, 90, 14, style);
-        Guide(dc, b);
-        DrawEllipseShape(&dc, b, 1, kArcNone);
-        Label(dc, x + 50, y + 96, style == 10 ? "5 @30" : std::to_string(style));
-    }
-    return y + 120;
+    return StyleRow(dc, y, "Ellipses: styles 1-9, width 14; the last turned by 30", 116, 50, {5, 40, 110, 70, 5, 30},
+                    [&dc](const PlacementBlock& b) { DrawEllipseShape(&dc, b, 1, kArcNone); });
 }
 
 int Arcs(Dc& dc, int y)
