@@ -225,7 +225,8 @@ TEST(QuickCardDraw, AnEdgeCutsTheLinesWhereItCutsTheirInk)
             QuickCardBlockInkPast(clipped.dc.get(), rect, 1, 1.0, 1.0, block.get(), 0, InkAllowed(area));
         return std::pair(clipped.image != whole.image, past);
     };
-    const IntRect page{0, 0, 300, 140};
+    // Off the origin, so that a height taken from the bottom alone shows.
+    const IntRect page{0, 4, 300, 140};
     for (int side = 0; side < 4; ++side) {
         // Bottom, right, top, left: from outside in, the last edge at which
         // the block is whole, and the last at which it is judged whole.
