@@ -305,8 +305,14 @@ TEST_F(ClipboardStoreTest, ADiskTurnedReadOnlyUnderTheStoreIsSaidOnceAndCopiesSt
     ASSERT_EQ(swap.CreateSwapFile(TextFolderRecord(program)), 0);
     {
         RefusingDisk disk(RefusingDisk::Refusal::ReadOnly, 1, program);
+        // Each copy empties the store before its frames go in, wherever
+        // the store now is.
+        uint32_t once = 0, twice = 0;
         ASSERT_EQ(window->CopyFrames(doc.get(), both, 2), 0);
+        ASSERT_EQ(FileGetSize(swap.GetFileHandle(), &once), 0);
         ASSERT_EQ(window->CopyFrames(doc.get(), both, 2), 0);
+        ASSERT_EQ(FileGetSize(swap.GetFileHandle(), &twice), 0);
+        EXPECT_EQ(twice, once);
         EXPECT_GT(disk.refused(), 0);
     }
     ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
