@@ -1195,13 +1195,13 @@ TEST_F(PrintJob, EveryCheckIsQuietOnGoodCardsOfEveryKindOnEveryStock)
             if (kind == kFrameBarcode13) {
                 // Name and company on one line.
                 auto* card = static_cast<FrameObjBarcode13*>(frame);
-                uint8_t spec[kQuickCardSpecSize];
-                std::memcpy(spec, card->QuickCardSpec(), sizeof spec);
+                uint8_t fields[kQuickCardSpecSize];
+                std::memcpy(fields, card->QuickCardSpec(), sizeof fields);
                 for (size_t field = 1; field <= kQuickCardFieldCount; ++field) {
-                    PutI32LE(spec + kQuickCardIncludeOffset + 4 * (field - 1), field == 2 || field == 3);
-                    PutI32LE(spec + kQuickCardNewLineOffset + 4 * (field - 1), 0);
+                    PutI32LE(fields + kQuickCardIncludeOffset + 4 * (field - 1), field == 2 || field == 3);
+                    PutI32LE(fields + kQuickCardNewLineOffset + 4 * (field - 1), 0);
                 }
-                card->SetQuickCardSpec(spec);
+                card->SetQuickCardSpec(fields);
             } else if (kind == kFrameText) {
                 doc_->Frames()->NewStory(frame, true);
                 HandleOwner text(HandleNew(3));
