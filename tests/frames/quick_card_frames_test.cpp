@@ -11,6 +11,7 @@
 #include "graphics/quick_card_block.h"
 #include "graphics/quick_card_format.h"
 #include "content_test_document.h"
+#include "graphics/quick_card_test_support.h"
 
 namespace {
 
@@ -124,6 +125,41 @@ TEST_F(QuickCardFrames, OnScreenTheSampleBarsStandAboveTheFieldNames)
     EXPECT_GE(top, 20);
     EXPECT_LT(top, 40);
     EXPECT_GT(textTop, top + 30);
+}
+
+// The window's dot for lines the card's edge cuts goes by their ink: the
+// frame's box holds a line's descent and leading below "Ada", and an edge
+// through them passes the box with every glyph inside.
+TEST_F(QuickCardFrames, TheCutDotIsDrawnOnlyWhereTheEdgeCutsTheLines)
+{
+    doc_.Zoom(2, 1);
+    FrameObjBarcode18 frame;
+    frame.SetDocument(&doc_);
+    HandleOwner block(MakeBlock({{.text = "Ada", .newLine = true}}));
+    frame.SetQuickCardBlock(block.get());
+    frame.SetBarcodeOption(0);
+    frame.SetFontSize(30);
+    frame.SetFromRect(IntRect{10, 10, 150, 100});
+    const FrameGeometry& g = frame.Geometry();
+    const int32_t right = g.x + g.width, bottom = g.y + g.height;
+    // Dark pixels where the dot goes for a card whose bottom edge is at
+    // `edge`, less those the card drawn whole has there (the view shows
+    // the card at twice its size).
+    const auto dotInk = [&](int32_t edge) {
+        int ink = 0;
+        for (const int32_t cardBottom : {edge, bottom + 100}) {
+            doc_.pageSlot = IntRect{0, 0, right + 20, cardBottom};
+            doc_.view.image.fill(Qt::white);
+            frame.DrawContent(doc_.view.dc.get());
+            for (int y = 2 * edge - 12; y < 2 * edge - 4; ++y) {
+                for (int x = 2 * right - 12; x < 2 * right - 4; ++x)
+                    ink += PixelIs(doc_.view.image, x, y, kBlack) ? (cardBottom == edge ? 1 : -1) : 0;
+            }
+        }
+        return ink;
+    };
+    EXPECT_EQ(dotInk(bottom - 4), 0);
+    EXPECT_GT(dotInk(g.y + 15), 20);
 }
 
 TEST_F(QuickCardFrames, TheBlockFrameMeasuresWhatItDrawsAndPassesItsStyleOn)
