@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 #include "app/card_app.h"
@@ -125,9 +127,14 @@ public:
         CMainFrame* main = MainFrameOrNull();
         if (!main)
             return;
-        for (DocumentChildFrame* frame : main->ChildFrames())
-            if (auto* shell = dynamic_cast<DatabaseShellDocument*>(frame->Document()); shell && shell->Database() == this)
+        // Asked while the window is being made (its open found the damage),
+        // the window is among the work area's but not yet the main window's.
+        for (QMdiSubWindow* window : main->MdiArea()->subWindowList()) {
+            auto* frame = dynamic_cast<DocumentChildFrame*>(window);
+            if (auto* shell = frame ? dynamic_cast<DatabaseShellDocument*>(frame->Document()) : nullptr;
+                shell && shell->Database() == this)
                 QTimer::singleShot(0, frame, [frame] { frame->close(); });
+        }
     }
 };
 

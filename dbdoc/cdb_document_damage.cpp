@@ -18,12 +18,25 @@ void CDBDocument::AfterDamageFound(const std::vector<HeldAlerts::Box>& held)
     // pointed the list past them was its index.
     VerifyReport report;
     if (VerifyDataFile(Data().Handle(), Data().DataStart(), &report)) {
+        // The disk's own box has said why a new index could not be made.
         if (!ReopenWithNewIndex()) {
+            AlertStop((name + ": its index did not belong to its records, and no new one could be made. The database "
+                              "has been closed.")
+                          .c_str(),
+                      0);
             ShellCloseWindow();
             return;
         }
         refreshed_ = false;
         RefreshAfterViewsReady();
+        if (Data().SelectionFailed()) {
+            AlertStop((name + ": its index did not belong to its records, and the new one could not be written "
+                              "whole: the list shows only the records it holds. Open the database again once its disk "
+                              "has room and may be written.")
+                          .c_str(),
+                      0);
+            return;
+        }
         AlertNote((name + ": its index did not belong to its records. The index has been built anew from the "
                           "records, and the list shows them all.")
                       .c_str(),

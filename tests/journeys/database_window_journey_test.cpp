@@ -32,6 +32,7 @@
 #include "foundation/cp1252.h"
 #include "journey_fixture.h"
 #include "records/command_ids.h"
+#include "support/refusing_disk.h"
 #include "support/shell.h"
 #include "typography/font_size_combo_box.h"
 
@@ -91,6 +92,39 @@ protected:
         const int32_t row = List()->Selection();
         ASSERT_GE(row, 0);
         EXPECT_EQ(List()->RowText(row), Field(kLastNameColumn)->text()) << "row " << row;
+    }
+
+    // Ours.dqx in the folder, 300 records sorted by LastName, beside the
+    // index of another database of the same records and others, its mark
+    // rewritten to name it (the open's check passes).
+    std::string ForgedIndex(const std::string& folder)
+    {
+        const auto make = [&](const std::string& name, int sortField) {
+            const std::string path = folder + "/" + name;
+            Tool("db new '" + path + "'");
+            std::string bytes = ReadFileBytes(path);
+            bytes[dbh::kPrefDeleteIndex] = bytes[dbh::kPrefDeleteIndex + 1] = 0;
+            PutU16LE(reinterpret_cast<uint8_t*>(&bytes[dbh::kSortSpec]), uint16_t(sortField));
+            WriteFileBytes(path, bytes);
+            return path;
+        };
+        const std::string ours = make("Ours.dqx", kFieldLastName);
+        Tool("db fill '" + ours + "' 300 --seed 1");
+        // The other begins with the same records, so that its index meets
+        // ours at their places too, and goes on with others of other
+        // lengths.
+        const std::string theirs = make("Theirs.dqx", kFieldCity);
+        Tool("db fill '" + theirs + "' 150 --seed 1");
+        Tool("db fill '" + theirs + "' 150 --seed 2");
+        std::filesystem::copy_file(folder + "/Theirs.idx", folder + "/Ours.idx",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::string bytes = ReadFileBytes(ours);
+        const std::string other = ReadFileBytes(theirs);
+        auto* header = reinterpret_cast<uint8_t*>(bytes.data());
+        PutIndexMark(header, GetU32LE(reinterpret_cast<const uint8_t*>(other.data()) + dbh::kIndexMarkIndex),
+                     GetU32LE(header + dbh::kIndexMarkRecords));
+        WriteFileBytes(ours, bytes);
+        return ours;
     }
 
     void ChooseSortField(int32_t fieldId)
@@ -265,30 +299,7 @@ TEST_F(DatabaseWindowJourney, AnIndexThatIsNotTheDatabasesOwnIsBuiltAnewAtTheOpe
 // being sound, the list does not call the database damaged.
 TEST_F(DatabaseWindowJourney, AnIndexThatPointsBetweenTheRecordsIsBuiltAnewWithoutABoxInsideAPaint)
 {
-    const auto make = [this](const std::string& name, int sortField) {
-        const std::string path = TempFile(name);
-        Tool("db new '" + path + "'");
-        std::string bytes = ReadFileBytes(path);
-        bytes[dbh::kPrefDeleteIndex] = bytes[dbh::kPrefDeleteIndex + 1] = 0;
-        PutU16LE(reinterpret_cast<uint8_t*>(&bytes[dbh::kSortSpec]), uint16_t(sortField));
-        WriteFileBytes(path, bytes);
-        return path;
-    };
-    const std::string ours = make("Ours.dqx", kFieldLastName);
-    Tool("db fill '" + ours + "' 300 --seed 1");
-    // The other begins with the same records, so that its index meets ours
-    // at their places too, and goes on with others of other lengths.
-    const std::string theirs = make("Theirs.dqx", kFieldCity);
-    Tool("db fill '" + theirs + "' 150 --seed 1");
-    Tool("db fill '" + theirs + "' 150 --seed 2");
-    std::filesystem::copy_file(TempFile("Theirs.idx"), TempFile("Ours.idx"),
-                               std::filesystem::copy_options::overwrite_existing);
-    std::string bytes = ReadFileBytes(ours);
-    const std::string other = ReadFileBytes(theirs);
-    auto* header = reinterpret_cast<uint8_t*>(bytes.data());
-    PutIndexMark(header, GetU32LE(reinterpret_cast<const uint8_t*>(other.data()) + dbh::kIndexMarkIndex),
-                 GetU32LE(header + dbh::kIndexMarkRecords));
-    WriteFileBytes(ours, bytes);
+    const std::string ours = ForgedIndex(TempFile(""));
     ASSERT_NE(Tool("db verify '" + ours + "'").find("sound"), std::string::npos);
 
     // Every box is asked whether a list is painting as it opens.
@@ -328,8 +339,46 @@ TEST_F(DatabaseWindowJourney, AnIndexThatPointsBetweenTheRecordsIsBuiltAnewWitho
         << alerts.lastText();
     EXPECT_EQ(ShownRows(), HeldRows());
     EXPECT_EQ(List()->RowCount(), 300);
+    // The form shows the highlighted record as the new index reads it.
+    ExpectRowIsForm();
+    EXPECT_FALSE(Field(kLastNameColumn)->text().isEmpty());
     Trigger("File > Close");
     EXPECT_NE(Tool("db verify '" + ours + "'").find("300 records, 0 deleted, 0 new: sound"), std::string::npos);
+}
+
+// The same index on a disk that refuses the new one: whether the disk
+// refuses it at once or partway through its records, the window never says
+// it was built anew. Refused at once, the window closes saying so; refused
+// partway, it says the list lacks records.
+TEST_F(DatabaseWindowJourney, AnIndexThatIsNotTheDatabasesOwnOnAFullDiskIsNotSaidToBeBuiltAnew)
+{
+    for (const int64_t refusedFrom : {3, 8}) {
+        const std::string folder = TempFile("disk" + std::to_string(refusedFrom));
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        const std::string ours = ForgedIndex(folder);
+        alerts.clear();
+        RefusingDisk disk(RefusingDisk::Refusal::NoSpace, refusedFrom, folder);
+        OnNextDialog(ChooseFile(ours));
+        Trigger("File > Open > Database...");
+        Settle();
+        std::string said;
+        for (const auto& box : alerts.boxes())
+            said += box.text + "\n";
+        EXPECT_EQ(said.find("built anew"), std::string::npos) << said;
+        EXPECT_NE(said.find("The index of Ours.dqx (Ours.idx): Disk is full [112]"), std::string::npos) << said;
+        if (refusedFrom == 3) {
+            EXPECT_EQ(alerts.lastText(), "Ours.dqx: its index did not belong to its records, and no new one could be "
+                                         "made. The database has been closed.");
+            EXPECT_EQ(DatabaseDocument(), nullptr);
+            continue;
+        }
+        EXPECT_NE(alerts.lastText().find("the new one could not be written whole: the list shows only the records"),
+                  std::string::npos)
+            << said;
+        ASSERT_NE(DatabaseDocument(), nullptr);
+        EXPECT_LT(List()->RowCount(), 300);
+        Trigger("File > Close");
+    }
 }
 
 TEST_F(DatabaseWindowJourney, TypingGoesIntoTheHighlightedRecordAfterAQueryAndShowAll)
