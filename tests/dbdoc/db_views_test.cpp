@@ -674,3 +674,21 @@ TEST_F(DbShellTest, AFileThatIsNoDatabaseIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// What reading said while nothing marked the database damaged (a disk's
+// box, say) is shown as it was: no index is built anew and nothing more is
+// said of it.
+TEST_F(DbViewsTest, WhatReadingSaidWithNothingMarkedIsShownAsItWas)
+{
+    OpenInViews();
+    alerts.clear();
+    doc->AfterDamageFound({{"Disk is full [112]", "", 0}});
+    ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+    EXPECT_EQ(alerts.lastText(), "Disk is full [112]");
+    EXPECT_TRUE(doc->IsOpen());
+    EXPECT_EQ(browser->RowCount(), 5);
+}
+
+}  // namespace
