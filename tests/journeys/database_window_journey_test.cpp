@@ -348,10 +348,12 @@ TEST_F(DatabaseWindowJourney, AnIndexThatPointsBetweenTheRecordsIsBuiltAnewWitho
 
 // The same index on a disk that refuses the new one: whether the disk
 // refuses it at once or partway through its records, the window never says
-// it was built anew. Refused at once, the window closes saying so; refused
-// partway, it says the list lacks records.
+// it was built anew. Refused at once, its window closes saying so, and
+// another database's window stays; refused partway, it says the list lacks
+// records.
 TEST_F(DatabaseWindowJourney, AnIndexThatIsNotTheDatabasesOwnOnAFullDiskIsNotSaidToBeBuiltAnew)
 {
+    ASSERT_NE(OpenAddressBook(), nullptr) << alerts.lastText();
     for (const int64_t refusedFrom : {3, 8}) {
         const std::string folder = TempFile("disk" + std::to_string(refusedFrom));
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
@@ -369,7 +371,8 @@ TEST_F(DatabaseWindowJourney, AnIndexThatIsNotTheDatabasesOwnOnAFullDiskIsNotSai
         if (refusedFrom == 3) {
             EXPECT_EQ(alerts.lastText(), "Ours.dqx: its index did not belong to its records, and no new one could be "
                                          "made. The database has been closed.");
-            EXPECT_EQ(DatabaseDocument(), nullptr);
+            ASSERT_EQ(MainWindow()->ChildFrames().size(), 1u);
+            EXPECT_TRUE(MainWindow()->ChildFrames().front()->windowTitle().startsWith("Address Book"));
             continue;
         }
         EXPECT_NE(alerts.lastText().find("the new one could not be written whole: the list shows only the records"),
