@@ -98,6 +98,11 @@ TEST_F(FrameToolTest, DraggingMakesAFrameWithTheDefaultsAndAnUndo)
     DragFrame(IntPoint{10, 100}, IntPoint{50, 150});
     EXPECT_EQ(made, 1);
     EXPECT_EQ(doc.selectedTool, -1);
+    // A tool without a frame keeps no undo and takes the document's away.
+    ASSERT_EQ(doc.UndoOwner(), &tool);
+    RectTool idle(&doc);
+    EXPECT_FALSE(idle.SaveUndo(1));
+    EXPECT_EQ(doc.UndoOwner(), nullptr);
 }
 
 TEST_F(FrameToolTest, AClickMakesNothing)
