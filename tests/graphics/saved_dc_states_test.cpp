@@ -9,13 +9,11 @@
 namespace {
 
 struct Selection {
-    int pen = -1;
-    int brush = -1;
-    int font = -1;
+    int pen, brush, font;
 };
 struct State {
     Selection selection;
-    int tag = 0;
+    int tag;
 };
 
 // Three states kept, the first holding slots 1-3, the second 4-6, the
