@@ -7,6 +7,7 @@
 #include "barcode/barcode_measure.h"
 #include "barcode/barcode_scale.h"
 #include "barcode/caption_font.h"
+#include "foundation/point_list.h"
 #include "graphics/font_state.h"
 #include "platform/dc.h"
 
@@ -71,12 +72,7 @@ void DrawFailureBox(Dc* dc, const BarcodeRecord& caller, const BarcodeRecord& wo
     }
     // Even the smallest text is larger than the box: it is cut to the box
     // (to the box's bounds when the box is turned).
-    IntRect clip{p[0].x, p[0].y, p[0].x, p[0].y};
-    for (int i = 1; i < 4; ++i) {
-        clip.left = std::min(clip.left, p[i].x);
-        clip.top = std::min(clip.top, p[i].y);
-        clip.right = std::max(clip.right, p[i].x);
-        clip.bottom = std::max(clip.bottom, p[i].y);
-    }
+    IntRect clip;
+    PointsBounds(p, 4, &clip);
     dc->extTextOut(p[5].x, p[5].y, ETO_CLIPPED, &clip, AsText(text));
 }

@@ -733,13 +733,7 @@ bool SelectionTool::SaveUndo(int16_t action)
                 PutU32LE(HandleData(h) + 4 * i, selected_[i]->FrameId());
         }
     }
-    if (!h)
-        return false;
-    undo_.saved = h;
-    undo_.action = action;
-    document_->SetUndoOwner(this);
-    document_->UndoAvailable();
-    return true;
+    return KeepUndo(h, action);
 }
 
 void SelectionTool::TakeOff(FrameObj* frame)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/point_list.h"
 #include "graphics/corner_quad.h"
 #include "graphics/ellipse_shape.h"
 #include "graphics/placement.h"
@@ -19,13 +20,8 @@ bool Same(const IntPoint& a, const IntPoint& b) { return a.x == b.x && a.y == b.
 
 IntRect QuadBounds(const CornerQuad& q)
 {
-    IntRect r{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
-    for (const IntPoint& p : q.corners) {
-        r.left = std::min(r.left, p.x);
-        r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::max(r.bottom, p.y);
-    }
+    IntRect r;
+    PointsBounds(q.corners, 4, &r);
     return r;
 }
 

@@ -182,6 +182,16 @@ void SamplePane::paintEvent(QPaintEvent*)
     PaintWithDc(&painter, rect(), [this](Dc* dc, const IntRect& client) { Draw(dc, client); });
 }
 
+bool TakePlaceholderPlace(QWidget* pane, QWidget* placeholder)
+{
+    if (!placeholder || !placeholder->parentWidget())
+        return false;
+    pane->setParent(placeholder->parentWidget());
+    pane->setGeometry(placeholder->geometry().adjusted(2, 2, -2, -2));
+    pane->show();
+    return true;
+}
+
 const ColorTable& TableOrDefaults(const ColorTable* table)
 {
     static const ColorTable defaults;

@@ -136,6 +136,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// Puts pane where a dialog template's placeholder control stands, 2 pixels
+// inside it on every side in the placeholder's parent, and shows it. False
+// when there is no placeholder to replace.
+bool TakePlaceholderPlace(QWidget* pane, QWidget* placeholder);
+
 // Pixels of a dialog template's units (the dialog font's average width is
 // four units across, its height eight units down).
 int32_t DialogUnitsX(int32_t units);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "dialogs/object_dialog_kit.h"
 #include "foundation/byte_order.h"
 #include "foundation/int_math.h"
 #include "graphics/rect_ops.h"
@@ -71,13 +72,8 @@ CSheetPreviewWnd::~CSheetPreviewWnd() { HandleFree(skipGrid_); }
 
 int32_t CSheetPreviewWnd::CreateInPlace(QWidget* placeholder)
 {
-    if (!placeholder || !placeholder->parentWidget())
+    if (!TakePlaceholderPlace(this, placeholder))
         return 1;
-    setParent(placeholder->parentWidget());
-    QRect r = placeholder->geometry();
-    r.adjust(2, 2, -2, -2);
-    setGeometry(r);
-    show();
     HandleFree(skipGrid_);
     skipGrid_ = HandleNew(0);
     return 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/int_math.h"
+#include "foundation/point_list.h"
 #include "frames/frame_document.h"
 #include "frames/frame_view_services.h"
 #include "frames/wrap_point_list.h"
@@ -25,15 +26,8 @@ LineRecord RecordOf(const FrameGeometry& g)
 
 IntRect BoundsOf(const std::vector<IntPoint>& pts)
 {
-    if (pts.empty())
-        return IntRect{};
-    IntRect r{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-    for (const IntPoint& p : pts) {
-        r.left = std::min(r.left, p.x);
-        r.top = std::min(r.top, p.y);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::max(r.bottom, p.y);
-    }
+    IntRect r;
+    PointsBounds(pts.data(), int32_t(pts.size()), &r);
     return r;
 }
 

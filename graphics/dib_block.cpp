@@ -1,10 +1,10 @@
 #include "graphics/dib_block.h"
 
-#include <bit>
 #include <cstring>
 
 #include "foundation/byte_order.h"
 #include "foundation/handle.h"
+#include "graphics/channel_mask.h"
 #include "graphics/dib_format.h"
 
 bool DibCheckHeader(const uint8_t* block, uint64_t size, DibGeometry* geometry)
@@ -63,30 +63,6 @@ bool DibIsWorkingForm(const DibGeometry& g)
 {
     return (g.bits == 1 || g.bits == 4 || g.bits == 8 || g.bits == 24) && g.compression == kBiRgb && g.height > 0;
 }
-
-namespace {
-
-// One channel of a bit-field pixel scaled to 0..255. A mask without bits
-// gives 0.
-struct ChannelMask {
-    uint32_t mask = 0;
-    int shift = 0;
-    uint32_t max = 0;
-
-    explicit ChannelMask(uint32_t m) : mask(m)
-    {
-        if (m) {
-            shift = std::countr_zero(m);
-            max = m >> shift;
-        }
-    }
-    uint8_t operator()(uint32_t pixel) const
-    {
-        return max ? uint8_t(uint64_t((pixel & mask) >> shift) * 255 / max) : 0;
-    }
-};
-
-}  // namespace
 
 uint8_t* DibConvertToWorkingForm(const uint8_t* block, const DibGeometry& g, bool fullTable, uint32_t* size)
 {

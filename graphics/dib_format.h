@@ -37,10 +37,13 @@ enum : size_t {
 };
 
 // biCompression values. Three channel masks follow the header of a
-// bit-field block, before any colour table.
+// bit-field block, before any colour table (four with alpha).
 enum : uint32_t {
     kBiRgb = 0,
+    kBiRle8 = 1,
+    kBiRle4 = 2,
     kBiBitfields = 3,
+    kBiAlphaBitfields = 6,
 };
 constexpr uint32_t kDibBitfieldMasksSize = 12;
 

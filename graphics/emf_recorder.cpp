@@ -12,6 +12,7 @@
 #include "graphics/metafile_bitmap.h"
 #include "graphics/metafile_format.h"
 #include "graphics/rectangle_records.h"
+#include "graphics/saved_dc_states.h"
 #include "platform/dc.h"
 #include "platform/dc_recorder.h"
 #include "platform/raster_ops.h"
@@ -76,7 +77,7 @@ public:
 
     void selectBrush(const Brush& brush) override
     {
-        if (SameBrush(brush, brush_))
+        if (SameBrushRecord(brush, brush_))
             return;
         brush_ = brush;
         if (brush.style == BS_SOLID && brush.color == kWhite)
@@ -107,28 +108,22 @@ public:
 
     void saveDc() override
     {
-        saved_.push_back(Saved{current_, pen_, brush_, font_});
+        saved_.Push(Saved{current_, pen_, brush_, font_});
         out_.record(EMR_SAVEDC);
     }
 
     void restoreDc(int32_t level) override
     {
-        const int32_t count = int32_t(saved_.size());
-        const int32_t target = level < 0 ? count + level + 1 : level;
-        if (target < 1 || target > count)
-            return;
-        emit(EMR_RESTOREDC, {-(count - target + 1)});
         std::vector<uint32_t> dropped{current_.pen, current_.brush, current_.font};
-        for (int32_t i = target - 1; i < count; ++i) {
-            const Selection& s = saved_[size_t(i)].selection;
-            dropped.insert(dropped.end(), {s.pen, s.brush, s.font});
-        }
-        const Saved back = saved_[size_t(target - 1)];
-        saved_.resize(size_t(target - 1));
-        current_ = back.selection;
-        pen_ = back.pen;
-        brush_ = back.brush;
-        font_ = back.font;
+        int32_t popped = 0;
+        const std::optional<Saved> back = saved_.Pop(level, &popped, &dropped);
+        if (!back)
+            return;
+        emit(EMR_RESTOREDC, {-popped});
+        current_ = back->selection;
+        pen_ = back->pen;
+        brush_ = back->brush;
+        font_ = back->font;
         for (uint32_t index : dropped)
             release(index);
     }
@@ -342,12 +337,6 @@ private:
         LogFont font;
     };
 
-    static bool SameBrush(const Brush& a, const Brush& b)
-    {
-        auto sameMono = a.mono == b.mono || (a.mono && b.mono && *a.mono == *b.mono);
-        return a.style == b.style && a.color == b.color && a.hatch == b.hatch && sameMono && a.image == b.image;
-    }
-
     // The frame in the reference device's units, inclusive.
     static IntRect FrameInDevice(const EmfHeaderInfo& h)
     {
@@ -398,9 +387,7 @@ private:
     bool live(uint32_t index) const
     {
         auto holds = [index](const Selection& s) { return s.pen == index || s.brush == index || s.font == index; };
-        if (holds(current_))
-            return true;
-        return std::any_of(saved_.begin(), saved_.end(), [&](const Saved& s) { return holds(s.selection); });
+        return holds(current_) || saved_.Holds(index);
     }
 
     void release(uint32_t index)
@@ -688,7 +675,7 @@ private:
     EmfBuilder out_;
     const Dc* dc_ = nullptr;
     Selection current_;
-    std::vector<Saved> saved_;
+    SavedDcStates<Saved> saved_;
     Pen pen_;
     Brush brush_ = Brush::Solid(kWhite);
     LogFont font_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/int_math.h"
+#include "foundation/point_list.h"
 
 namespace {
 
@@ -55,14 +56,7 @@ void Matrix2ApplyRect(const Matrix2& m, IntRect* r, IntPoint* corners)
     IntPoint c[4] = {{r->left, r->top}, {r->right, r->top}, {r->right, r->bottom}, {r->left, r->bottom}};
     for (IntPoint& p : c)
         p = Matrix2Apply(m, p);
-    IntRect b{c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const IntPoint& p : c) {
-        b.left = std::min(b.left, p.x);
-        b.top = std::min(b.top, p.y);
-        b.right = std::max(b.right, p.x);
-        b.bottom = std::max(b.bottom, p.y);
-    }
-    *r = b;
+    PointsBounds(c, 4, r);
     if (corners)
         std::copy(c, c + 4, corners);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/point_list.h"
 #include "graphics/metafile_bitmap.h"
 #include "graphics/metafile_format.h"
 #include "graphics/metafile_player_state.h"
@@ -77,13 +78,8 @@ IntRect MetafilePlayer::destRect(double x, double y, double width, double height
     }
     // A turned picture is drawn upright over the box its corners span.
     const IntPoint c[4] = {map(x, y), map(x + width, y), map(x + width, y + height), map(x, y + height)};
-    IntRect box{c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const IntPoint& p : c) {
-        box.left = std::min(box.left, p.x);
-        box.top = std::min(box.top, p.y);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::max(box.bottom, p.y);
-    }
+    IntRect box;
+    PointsBounds(c, 4, &box);
     return box;
 }
 

@@ -16,6 +16,7 @@
 #include "graphics/emf_reader.h"
 #include "graphics/metafile_outcome.h"
 #include "platform/dc.h"
+#include "platform/dc_attributes.h"
 
 // Coordinates handed to the Dc lie within eight times the surface's larger
 // side (within these bounds): far beyond anything that shows, near enough
@@ -48,7 +49,7 @@ struct PlayerObject {
     LogFont font;
 };
 
-struct PlayerState {
+struct PlayerState : DcAttributes {
     int32_t mapMode = MM_TEXT;
     QPointF windowOrg{0, 0};
     QPointF windowExt{1, 1};
@@ -56,16 +57,7 @@ struct PlayerState {
     QPointF viewportExt{1, 1};
     QTransform world;
     PlayerPen pen;
-    Brush brush = Brush::Solid(kWhite);
-    LogFont font;
-    ColorRef textColor = kBlack;
-    ColorRef bkColor = kWhite;
-    int32_t bkMode = OPAQUE;
-    int32_t rop2 = R2_COPYPEN;
-    int32_t polyFillMode = ALTERNATE;
-    uint32_t textAlign = 0;
     uint32_t arcDirection = 1;  // counter-clockwise
-    IntPoint brushOrg;
     // The metafile's own clip in the Dc's device units; none: unclipped.
     std::optional<QRegion> clip;
     IntPoint position;  // the Dc's current position when saved

@@ -3,10 +3,11 @@
 #include "graphics/picture_bmp.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "foundation/byte_order.h"
+#include "graphics/channel_mask.h"
+#include "graphics/dib_format.h"
 #include "graphics/picture_limits.h"
 #include "graphics/picture_loader.h"
 
@@ -15,39 +16,10 @@ namespace {
 constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12;
 
-enum : uint32_t {
-    kBiRgb = 0,
-    kBiRle8 = 1,
-    kBiRle4 = 2,
-    kBiBitfields = 3,
-    kBiAlphaBitfields = 6,
-};
-
 bool IsInfoHeaderSize(uint32_t size)
 {
     return size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
 }
-
-// One colour channel of a 16- or 32-bit pixel, widened to 8 bits.
-struct Channel {
-    uint32_t mask = 0;
-    int shift = 0;
-    uint32_t max = 0;
-
-    explicit Channel(uint32_t m) : mask(m)
-    {
-        if (m) {
-            shift = std::countr_zero(m);
-            max = m >> shift;
-        }
-    }
-    uint8_t operator()(uint32_t pixel) const
-    {
-        if (!max)
-            return 0;
-        return uint8_t(uint64_t((pixel & mask) >> shift) * 255 / max);
-    }
-};
 
 struct Header {
     uint32_t headerSize = 0;
@@ -315,7 +287,7 @@ bool DecodeDibBody(const uint8_t* data, size_t size, const DibBodyOptions& optio
         masks[2] = 0x000000FF;
         masks[3] = 0xFF000000;
     }
-    const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
+    const ChannelMask red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
     const bool composite = options.compositeAlpha && h.bits == 32 && masks[3] &&
                            AnyAlpha(pixels, available, srcStride, rows, width, masks[3]);
 

@@ -14,6 +14,7 @@
 #include "graphics/metafile_format.h"
 #include "graphics/metafile_player.h"
 #include "graphics/rectangle_records.h"
+#include "graphics/saved_dc_states.h"
 #include "graphics/wmf_header.h"
 #include "platform/dc.h"
 #include "platform/dc_recorder.h"
@@ -60,7 +61,7 @@ public:
     }
     void selectBrush(const Brush& brush) override
     {
-        if (haveBrush_ && SameBrush(brush, brush_))
+        if (haveBrush_ && SameBrushRecord(brush, brush_))
             return;
         brush_ = brush;
         haveBrush_ = true;
@@ -92,28 +93,22 @@ public:
     void setTextAlign(uint32_t align) override { record(META_SETTEXTALIGN, {int16_t(align & 0x1F)}); }
     void saveDc() override
     {
-        saved_.push_back(Saved{current_, pen_, brush_, font_, haveBrush_});
+        saved_.Push(Saved{current_, pen_, brush_, font_, haveBrush_});
         record(META_SAVEDC, {});
     }
     void restoreDc(int32_t level) override
     {
-        const int32_t count = int32_t(saved_.size());
-        const int32_t target = level < 0 ? count + level + 1 : level;
-        if (target < 1 || target > count)
-            return;
-        record(META_RESTOREDC, {C16(-(count - target + 1))});
         std::vector<int> dropped{current_.pen, current_.brush, current_.font};
-        for (int32_t i = target - 1; i < count; ++i) {
-            const Selection& s = saved_[size_t(i)].selection;
-            dropped.insert(dropped.end(), {s.pen, s.brush, s.font});
-        }
-        const Saved back = saved_[size_t(target - 1)];
-        saved_.resize(size_t(target - 1));
-        current_ = back.selection;
-        pen_ = back.pen;
-        brush_ = back.brush;
-        font_ = back.font;
-        haveBrush_ = back.haveBrush;
+        int32_t popped = 0;
+        const std::optional<Saved> back = saved_.Pop(level, &popped, &dropped);
+        if (!back)
+            return;
+        record(META_RESTOREDC, {C16(-popped)});
+        current_ = back->selection;
+        pen_ = back->pen;
+        brush_ = back->brush;
+        font_ = back->font;
+        haveBrush_ = back->haveBrush;
         for (int slot : dropped)
             release(slot);
     }
@@ -321,12 +316,6 @@ private:
         bool haveBrush;
     };
 
-    static bool SameBrush(const Brush& a, const Brush& b)
-    {
-        const bool sameMono = a.mono == b.mono || (a.mono && b.mono && *a.mono == *b.mono);
-        return a.style == b.style && a.color == b.color && a.hatch == b.hatch && sameMono && a.image == b.image;
-    }
-
     static std::vector<QRect> RectsOf(const QRegion& region) { return {region.begin(), region.end()}; }
 
     // Where the radial through (x, y) meets the ellipse of the box.
@@ -406,8 +395,7 @@ private:
     bool live(int slot) const
     {
         auto holds = [slot](const Selection& s) { return s.pen == slot || s.brush == slot || s.font == slot; };
-        return holds(current_) ||
-               std::any_of(saved_.begin(), saved_.end(), [&](const Saved& s) { return holds(s.selection); });
+        return holds(current_) || saved_.Holds(slot);
     }
     void deleteSlot(int slot)
     {
@@ -647,7 +635,7 @@ private:
     uint32_t slots_ = 0;
     std::set<int> free_;
     Selection current_;
-    std::vector<Saved> saved_;
+    SavedDcStates<Saved> saved_;
     Pen pen_;
     Brush brush_;
     LogFont font_;

@@ -8,19 +8,6 @@
 #include "platform/dc.h"
 #include "platform/dc_kept.h"
 
-namespace {
-
-bool SameBrush(const Brush& a, const Brush& b)
-{
-    if (a.style != b.style || a.color != b.color || a.hatch != b.hatch || a.scale != b.scale || a.image != b.image)
-        return false;
-    if (!a.mono || !b.mono)
-        return a.mono == b.mono;
-    return *a.mono == *b.mono;
-}
-
-}  // namespace
-
 bool Dc::beginKept(std::string_view key, int32_t* result)
 {
     if (!kept_)
@@ -100,8 +87,9 @@ void Dc::Kept::add(Drawing d)
 
 bool Dc::Kept::SameState(const State& a, const State& b)
 {
-    return a.pen == b.pen && SameBrush(a.brush, b.brush) && a.font == b.font && a.textColor == b.textColor &&
-           a.bkColor == b.bkColor && a.bkMode == b.bkMode && a.rop2 == b.rop2 && a.polyFillMode == b.polyFillMode &&
+    return a.pen == b.pen && SameBrushRecord(a.brush, b.brush) && a.brush.scale == b.brush.scale &&
+           a.font == b.font && a.textColor == b.textColor && a.bkColor == b.bkColor && a.bkMode == b.bkMode &&
+           a.rop2 == b.rop2 && a.polyFillMode == b.polyFillMode &&
            a.textAlign == b.textAlign && a.brushOrg.x == b.brushOrg.x && a.brushOrg.y == b.brushOrg.y &&
            a.mapMode == b.mapMode && a.windowOrg.x == b.windowOrg.x && a.windowOrg.y == b.windowOrg.y &&
            a.viewportOrg.x == b.viewportOrg.x && a.viewportOrg.y == b.viewportOrg.y &&

@@ -10,6 +10,7 @@
 #include <QRegion>
 
 #include "platform/dc.h"
+#include "platform/dc_attributes.h"
 #include "platform/device_clip.h"
 #include "platform/font_mapper.h"
 
@@ -41,17 +42,8 @@ struct DcPath {
     }
 };
 
-struct Dc::State {
+struct Dc::State : DcAttributes {
     Pen pen;
-    Brush brush = Brush::Solid(kWhite);
-    LogFont font;
-    ColorRef textColor = kBlack;
-    ColorRef bkColor = kWhite;
-    int32_t bkMode = OPAQUE;
-    int32_t rop2 = R2_COPYPEN;
-    int32_t polyFillMode = ALTERNATE;
-    uint32_t textAlign = TA_TOP | TA_LEFT | TA_NOUPDATECP;
-    IntPoint brushOrg;
 
     int32_t mapMode = MM_TEXT;
     IntPoint windowOrg;

@@ -101,6 +101,15 @@ struct Brush {
     }
 };
 
+// Whether two brushes make the same brush record: style, colour, hatch,
+// pattern bits and image (the same one, not an equal one) alike. The hatch
+// scale is not in the record; it is the device's.
+inline bool SameBrushRecord(const Brush& a, const Brush& b)
+{
+    const bool sameMono = a.mono == b.mono || (a.mono && b.mono && *a.mono == *b.mono);
+    return a.style == b.style && a.color == b.color && a.hatch == b.hatch && sameMono && a.image == b.image;
+}
+
 // Font weights and the output precisions the font records ask for.
 enum : int32_t {
     FW_NORMAL = 400,

@@ -200,17 +200,8 @@ bool TextTool::SaveUndo(int16_t action)
     StoryStore* stories = document_->Stories();
     if (!EditFrame() || !ctx || !stories)
         return false;
-    if (action == kUndoResizeFrame) {
-        Handle h = HandleNew(4);
-        if (!h)
-            return false;
-        PutU32LE(HandleData(h), EditFrame()->FrameId());
-        undo_.saved = h;
-        undo_.action = action;
-        document_->SetUndoOwner(this);
-        document_->UndoAvailable();
-        return true;
-    }
+    if (action == kUndoResizeFrame)
+        return KeepFrameUndo(EditFrame(), action);
     if (action != kUndoChangeText)
         return false;
     BindEditor();
@@ -243,12 +234,8 @@ bool TextTool::SaveUndo(int16_t action)
     PutU16LE(r + kUndoCopyStory, copy);
     PutU32LE(r + kUndoParagraph, last.paragraph);
     PutU16LE(r + kUndoCharacter, last.character);
-    undo_.saved = h;
-    undo_.action = action;
     undoWarningArmed_ = 1;
-    document_->SetUndoOwner(this);
-    document_->UndoAvailable();
-    return true;
+    return KeepUndo(h, action);
 }
 
 void TextTool::ClearUndo()

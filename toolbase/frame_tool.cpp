@@ -414,15 +414,26 @@ bool FrameTool::SaveUndo(int16_t action)
         return false;
     }
     ClearUndo();
-    Handle h = HandleNew(4);
-    if (!h)
+    return KeepFrameUndo(frame_, action);
+}
+
+bool FrameTool::KeepUndo(Handle saved, int16_t action)
+{
+    if (!saved)
         return false;
-    PutU32LE(HandleData(h), frame_->FrameId());
-    undo_.saved = h;
+    undo_.saved = saved;
     undo_.action = action;
     document_->SetUndoOwner(this);
     document_->UndoAvailable();
     return true;
+}
+
+bool FrameTool::KeepFrameUndo(const FrameObj* frame, int16_t action)
+{
+    Handle h = HandleNew(4);
+    if (h)
+        PutU32LE(HandleData(h), frame->FrameId());
+    return KeepUndo(h, action);
 }
 
 void FrameTool::ClearUndo()

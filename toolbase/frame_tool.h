@@ -257,6 +257,11 @@ protected:
     // The bars' graphic values of a frame's attributes, with its place and
     // size; no data field.
     static GraphicAttrs GraphicAttrsOf(const FrameAttributes& a);
+    // Keeps saved as the undo of action and makes the tool the document's
+    // undo owner; false, with nothing kept, when there is nothing saved.
+    bool KeepUndo(Handle saved, int16_t action);
+    // The same with the frame's id as what is saved.
+    bool KeepFrameUndo(const FrameObj* frame, int16_t action);
 
     ToolDocument* document_;
     FrameObj* frame_ = nullptr;

@@ -27,16 +27,11 @@ CWizardPreviewWnd::~CWizardPreviewWnd()
 
 int32_t CWizardPreviewWnd::CreateOver(QWidget* placeholder, int32_t childId)
 {
-    if (!placeholder || !placeholder->parentWidget())
+    if (!TakePlaceholderPlace(this, placeholder))
         return 1;
-    setParent(placeholder->parentWidget());
-    QRect r = placeholder->geometry();
-    r.adjust(2, 2, -2, -2);
-    setGeometry(r);
     childId_ = childId;
     setObjectName(QStringLiteral("wizardPreview%1").arg(childId));
     placeholder->hide();
-    show();
     return 0;
 }
 

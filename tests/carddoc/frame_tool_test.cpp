@@ -7,20 +7,16 @@
 
 #include "card_test_support.h"
 #include "foundation/path_record.h"
-#include "frames/ctfile_mng.h"
 #include "frames/frame_obj.h"
-#include "frames/frame_store.h"
-#include "frames/page_table2.h"
-#include "frames/shared_frame_list.h"
-#include "frames/story_store.h"
 #include "support/temp_dir.h"
 #include "surface_view.h"
 #include "toolbase/frame_tool.h"
+#include "tools/stand_ins/own_stores.h"
 #include "tools/stand_ins/stand_in_hosts.h"
 
 namespace {
 
-class BaseToolDocument : public StandInToolDocument {
+class BaseToolDocument : public WithOwnStores<StandInToolDocument> {
 public:
     explicit BaseToolDocument(const std::string& folder)
     {
@@ -28,11 +24,6 @@ public:
         EXPECT_EQ(PathRecordFromPosix(folder + "/", &r), 0);
         EXPECT_EQ(swap.CreateSwapFile(r), 0);
     }
-    CTFileMng* SwapFile() override { return &swap; }
-    PageTable* Pages() override { return &pages; }
-    FrameStore* Frames() override { return &frames; }
-    StoryStore* Stories() override { return &stories; }
-    SharedFrameList* SharedFrames() override { return &shared; }
     FrameView* View() override { return &view; }
     TrackerView* CardView() override { return &view; }
     FrameObj* NewFrame(int16_t type) override { return frames.CreateFrameObject(type, 1); }
@@ -43,11 +34,6 @@ public:
     bool ControlDown() override { return ctrl; }
     void UndoAvailable() override { ++undoOffered; }
 
-    CTFileMng swap;
-    PageTable2 pages{this};
-    FrameStore frames{this, &swap};
-    StoryStore stories{this, &swap};
-    SharedFrameList shared;
     SurfaceView view{300, 200, 20};
     GraphicAttrs graphic;
     TextAttrs text;
@@ -112,6 +98,11 @@ TEST_F(FrameToolTest, DraggingMakesAFrameWithTheDefaultsAndAnUndo)
     DragFrame(IntPoint{10, 100}, IntPoint{50, 150});
     EXPECT_EQ(made, 1);
     EXPECT_EQ(doc.selectedTool, -1);
+    // A tool without a frame keeps no undo and takes the document's away.
+    ASSERT_EQ(doc.UndoOwner(), &tool);
+    RectTool idle(&doc);
+    EXPECT_FALSE(idle.SaveUndo(1));
+    EXPECT_EQ(doc.UndoOwner(), nullptr);
 }
 
 TEST_F(FrameToolTest, AClickMakesNothing)

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "dialogs/filtered_edit.h"
@@ -42,6 +44,9 @@ struct TestOwner : FilteredEditOwner {
     bool refresh = true;
     bool domestic = true;
 };
+
+// Presses the dialog's OK button.
+inline void ClickOk(QDialog& dialog) { dialog.findChild<QPushButton*>("ok")->click(); }
 
 // Shows a dialog and lets it open.
 template <typename D>

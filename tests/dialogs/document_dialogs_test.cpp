@@ -25,8 +25,6 @@
 
 namespace {
 
-void ClickOk(QDialog& dialog) { dialog.findChild<QPushButton*>("ok")->click(); }
-
 TEST(PageDialogsTest, GotoPageTakesOnlyPagesOfTheDocument)
 {
     AlertCapture alerts;

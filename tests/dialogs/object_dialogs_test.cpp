@@ -48,11 +48,6 @@ ObjectInfoRecord SomeObject()
     return r;
 }
 
-void ClickOk(QDialog& dialog)
-{
-    dialog.findChild<QPushButton*>("ok")->click();
-}
-
 TEST(ObjectInfoTest, MixedFieldsOpenBlankAndOnlyTouchedFieldsComeBack)
 {
     CDlgObjectInfo dialog;

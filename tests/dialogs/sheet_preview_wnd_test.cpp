@@ -216,3 +216,19 @@ TEST_F(SheetPreviewTest, GridsGivenByTheCallerAreCopiedAndChecked)
 }
 
 }  // namespace
+
+TEST(SheetPreviewPlace, ThePaneTakesThePlaceholdersPlaceTwoPixelsInside)
+{
+    QWidget dialog;
+    auto* placeholder = new QWidget(&dialog);
+    placeholder->setGeometry(10, 20, 100, 50);
+    dialog.show();
+    auto* pane = new CSheetPreviewWnd;
+    EXPECT_EQ(pane->CreateInPlace(nullptr), 1);
+    QWidget orphan;
+    EXPECT_EQ(pane->CreateInPlace(&orphan), 1);
+    ASSERT_EQ(pane->CreateInPlace(placeholder), 0);
+    EXPECT_EQ(pane->parentWidget(), &dialog);
+    EXPECT_EQ(pane->geometry(), QRect(12, 22, 96, 46));
+    EXPECT_TRUE(pane->isVisible());
+}

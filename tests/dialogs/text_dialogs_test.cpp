@@ -28,8 +28,6 @@
 
 namespace {
 
-void ClickOk(QDialog& dialog) { dialog.findChild<QPushButton*>("ok")->click(); }
-
 TEST(ParagraphInfoTest, UnitsRedisplayEveryMeasureAndTypedValuesAreStoredInPoints)
 {
     CDlgParagraphInfo dialog;

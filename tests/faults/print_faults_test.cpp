@@ -17,10 +17,10 @@
 #include "carddoc/labels_doc.h"
 #include "carddoc/print_manager.h"
 #include "dbdoc/report_print_job.h"
-#include "foundation/file_watch.h"
 #include "foundation/whole_file_writer.h"
 #include "foundation/win_error.h"
 #include "platform/print_printer.h"
+#include "support/installed_watcher.h"
 
 namespace {
 
@@ -31,20 +31,13 @@ enum class Step { kWrite, kSync, kRename };
 
 // Fails the first step of one kind on a file of one folder with a code;
 // everything else goes through.
-class RefusingDisk : public FileWatcher {
+class RefusingDisk : public InstalledWatcher {
 public:
-    RefusingDisk(std::string folder, Step step, int32_t code)
-        : folder_(std::move(folder)), step_(step), code_(code), previous_(SetFileWatcher(this))
-    {
-    }
-    ~RefusingDisk() override { SetFileWatcher(previous_); }
-    RefusingDisk(const RefusingDisk&) = delete;
-    RefusingDisk& operator=(const RefusingDisk&) = delete;
+    RefusingDisk(std::string folder, Step step, int32_t code) : folder_(std::move(folder)), step_(step), code_(code) {}
 
     bool refused() const { return refused_; }
 
     void Opened(FileHandle file, const std::string& path) override { paths_[file] = path; }
-    void Made(const std::string&) override {}
     void Closing(FileHandle file) override { paths_.erase(file); }
     int32_t Writing(FileHandle file, uint64_t, const void*, uint32_t, uint32_t* keep) override
     {
@@ -52,10 +45,8 @@ public:
         *keep = 0;
         return Refuse(Step::kWrite, paths_[file]);
     }
-    int32_t Resizing(FileHandle, uint64_t) override { return kFileStepGo; }
     int32_t Syncing(FileHandle file) override { return Refuse(Step::kSync, paths_[file]); }
     int32_t Renaming(const std::string& from, const std::string&) override { return Refuse(Step::kRename, from); }
-    int32_t Deleting(const std::string&) override { return kFileStepGo; }
 
 private:
     int32_t Refuse(Step step, const std::string& path)
@@ -69,7 +60,6 @@ private:
     std::string folder_;
     Step step_;
     int32_t code_;
-    FileWatcher* previous_;
     bool refused_ = false;
     std::map<FileHandle, std::string> paths_;
 };

@@ -14,7 +14,7 @@
 #include "frames/shared_frame_list.h"
 #include "frames/story_store.h"
 #include "frames_fixture.h"
-#include "own_stores.h"
+#include "tools/stand_ins/own_stores.h"
 #include "tools/stand_ins/stand_in_hosts.h"
 
 class TestDocument : public WithOwnStores<StandInFrameDocument> {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "../frames/own_stores.h"
 #include "../support/file_bytes.h"
 #include "foundation/file_io.h"
 #include "foundation/path_record.h"
@@ -16,6 +15,7 @@
 #include "frames/shared_frame_list.h"
 #include "frames/story_store.h"
 #include "fuzz_support.h"
+#include "tools/stand_ins/own_stores.h"
 #include "tools/stand_ins/stand_in_hosts.h"
 
 class SwapFileDocument : public WithOwnStores<StandInFrameDocument> {

@@ -48,20 +48,24 @@ TEST(DcKept, ADrawingGivenAgainLooksTheSameAndAnyChangeIsDrawnAnew)
         auto dc = PdfPrintJobDc(&printer);
         ASSERT_TRUE(dc->beginOutput());
         struct Page {
-            ColorRef brush;
+            Brush brush;
             int32_t origin;
             const char* key;
             bool givenAgain;
         };
+        const Brush red = Brush::Solid(kRed);
+        const Brush hatched = Brush::Hatched(HS_HORIZONTAL, kRed);
         // The same three times (noted, kept, given again: a key that comes
         // only once is not worth keeping), then another brush, another
-        // place, another key.
-        const Page pages[] = {{kRed, 0, "square", false},  {kRed, 0, "square", false},
-                              {kRed, 0, "square", true},   {kBlue, 0, "square", false},
-                              {kRed, 1200, "square", false}, {kRed, 0, "wide", false},
-                              {kRed, 0, "square", true}};
+        // place, another key; last a hatch blown up for the device.
+        const Page pages[] = {{red, 0, "square", false},     {red, 0, "square", false},
+                              {red, 0, "square", true},      {Brush::Solid(kBlue), 0, "square", false},
+                              {red, 1200, "square", false},  {red, 0, "wide", false},
+                              {red, 0, "square", true},      {hatched, 0, "square", false},
+                              {hatched, 0, "square", false}, {hatched, 0, "square", true},
+                              {Brush::Hatched(HS_HORIZONTAL, kRed, 4), 0, "square", false}};
         for (const Page& p : pages) {
-            dc->selectBrush(Brush::Solid(p.brush));
+            dc->selectBrush(p.brush);
             dc->setViewportOrg(p.origin, p.origin);
             dc->moveTo(0, 0);
             EXPECT_EQ(Square(dc.get(), p.key), p.givenAgain);
@@ -82,7 +86,8 @@ TEST(DcKept, ADrawingGivenAgainLooksTheSameAndAnyChangeIsDrawnAnew)
         SKIP_FOR_MISSING_TOOL() << "poppler-utils are not installed";
     ASSERT_EQ(Shell(dir, "pdftoppm -r 20 -png kept.pdf page"), 0);
     auto colourAt = [&](int page, int x, int y) {
-        const QImage image(QString::fromStdString(dir.file("page-" + std::to_string(page) + ".png")));
+        // More than nine pages: pdftoppm numbers them with two digits.
+        const QImage image(QString::fromStdString(dir.file(QString::asprintf("page-%02d.png", page).toStdString())));
         return image.isNull() ? QRgb(0) : image.pixel(x, y) & 0xFFFFFFu;
     };
     const QRgb red = 0xFF0000, blue = 0x0000FF, white = 0xFFFFFF;

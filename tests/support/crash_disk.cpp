@@ -62,14 +62,8 @@ void Apply(std::vector<uint8_t>& image, uint64_t offset, const uint8_t* bytes, s
 }  // namespace
 
 CrashDisk::CrashDisk(uint64_t seed, int64_t crashAt, bool harsh)
-    : random_(seed), crashAt_(crashAt), harsh_(harsh), previous_(SetFileWatcher(this))
+    : random_(seed), crashAt_(crashAt), harsh_(harsh)
 {
-}
-
-CrashDisk::~CrashDisk()
-{
-    if (g_fileWatcher == this)
-        SetFileWatcher(previous_);
 }
 
 CrashDisk::File& CrashDisk::Track(const std::string& path)

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/file_watch.h"
+#include "support/installed_watcher.h"
 
-class CrashDisk : public FileWatcher {
+class CrashDisk : public InstalledWatcher {
 public:
     struct Stats {
         int64_t steps = 0;     // changes seen
@@ -34,9 +34,6 @@ public:
     // crashAt: the step (1-based) the power goes at; 0 never. harsh: every
     // unflushed change is lost, rather than each meeting its own fate.
     CrashDisk(uint64_t seed, int64_t crashAt, bool harsh = false);
-    ~CrashDisk() override;
-    CrashDisk(const CrashDisk&) = delete;
-    CrashDisk& operator=(const CrashDisk&) = delete;
 
     bool crashed() const { return crashed_; }
     const Stats& stats() const { return stats_; }
@@ -86,5 +83,4 @@ private:
     std::map<FileHandle, std::string> handles_;
     std::map<std::string, Leftover> firstSeen_;
     std::map<std::string, Leftover> image_;
-    FileWatcher* previous_;
 };

@@ -6,16 +6,10 @@
 #include "support/open_file_path.h"
 
 RefusingDisk::RefusingDisk(Refusal how, int64_t refuseFrom, const std::string& folder)
-    : how_(how), refuseFrom_(refuseFrom), folder_(folder), previous_(SetFileWatcher(this))
+    : how_(how), refuseFrom_(refuseFrom), folder_(folder)
 {
     if (!folder_.empty() && folder_.back() != '/')
         folder_ += '/';
-}
-
-RefusingDisk::~RefusingDisk()
-{
-    if (g_fileWatcher == this)
-        SetFileWatcher(previous_);
 }
 
 int32_t RefusingDisk::code() const
@@ -56,8 +50,6 @@ int32_t RefusingDisk::Refuse()
 
 void RefusingDisk::Opened(FileHandle file, const std::string& path) { handles_[file] = path; }
 
-void RefusingDisk::Made(const std::string&) {}
-
 void RefusingDisk::Closing(FileHandle file) { handles_.erase(file); }
 
 int32_t RefusingDisk::Writing(FileHandle file, uint64_t offset, const void*, uint32_t n, uint32_t* keep)
@@ -97,5 +89,3 @@ int32_t RefusingDisk::Renaming(const std::string& from, const std::string& to)
         return Refuse();
     return kFileStepGo;
 }
-
-int32_t RefusingDisk::Deleting(const std::string&) { return kFileStepGo; }

@@ -11,16 +11,15 @@
 // Changes can be limited to the files of one folder (a full disk beside
 // others that are not), and the changes asked for there are counted even
 // before the refusals start: an operation that only reads asks for none.
-// Flushes are only counted, never reach the disk, which keeps trials fast.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 
-#include "foundation/file_watch.h"
+#include "support/installed_watcher.h"
 
-class RefusingDisk : public FileWatcher {
+class RefusingDisk : public InstalledWatcher {
 public:
     enum class Refusal { NoSpace, NoPermission, ReadOnly };
 
@@ -28,9 +27,6 @@ public:
     // folder: when not empty, only the files under it are refused and
     // counted.
     RefusingDisk(Refusal how, int64_t refuseFrom, const std::string& folder = std::string());
-    ~RefusingDisk() override;
-    RefusingDisk(const RefusingDisk&) = delete;
-    RefusingDisk& operator=(const RefusingDisk&) = delete;
 
     // Changes asked for (of the folder's files), and how many were refused.
     int64_t steps() const { return steps_; }
@@ -39,13 +35,11 @@ public:
     int32_t code() const;
 
     void Opened(FileHandle file, const std::string& path) override;
-    void Made(const std::string& path) override;
     void Closing(FileHandle file) override;
     int32_t Writing(FileHandle file, uint64_t offset, const void* bytes, uint32_t n, uint32_t* keep) override;
     int32_t Resizing(FileHandle file, uint64_t size) override;
     int32_t Syncing(FileHandle file) override;
     int32_t Renaming(const std::string& from, const std::string& to) override;
-    int32_t Deleting(const std::string& path) override;
 
 private:
     bool Watched(const std::string& path) const;
@@ -60,5 +54,4 @@ private:
     int64_t steps_ = 0;
     int64_t refused_ = 0;
     std::map<FileHandle, std::string> handles_;
-    FileWatcher* previous_;
 };

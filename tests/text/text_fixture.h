@@ -19,7 +19,6 @@
 #include "frames/frame_obj_text.h"
 #include "frames/frame_record_format.h"
 #include "frames/frame_store.h"
-#include "frames/own_stores.h"
 #include "frames/page_table2.h"
 #include "frames/paragraph_storage.h"
 #include "frames/shared_frame_list.h"
@@ -33,6 +32,7 @@
 #include "text/text_context.h"
 #include "text/text_host.h"
 #include "text/text_measurer.h"
+#include "tools/stand_ins/own_stores.h"
 #include "tools/stand_ins/stand_in_hosts.h"
 
 class FixedMeasurer : public TextMeasurer {

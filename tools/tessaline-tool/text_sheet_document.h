@@ -4,23 +4,14 @@
 #pragma once
 
 #include "foundation/path_record.h"
-#include "frames/ctfile_mng.h"
 #include "frames/frame_obj_text.h"
-#include "frames/frame_store.h"
-#include "frames/page_table2.h"
-#include "frames/shared_frame_list.h"
-#include "frames/story_store.h"
 #include "text/frame_flow.h"
+#include "tools/stand_ins/own_stores.h"
 #include "tools/stand_ins/stand_in_hosts.h"
 
-class SwapTextDocument : public StandInFrameDocument {
+class SwapTextDocument : public WithOwnStores<StandInFrameDocument> {
 public:
     explicit SwapTextDocument(const PathRecord& folder) { ok = swap.CreateSwapFile(folder) == 0; }
-    CTFileMng* SwapFile() override { return &swap; }
-    PageTable* Pages() override { return &pages; }
-    FrameStore* Frames() override { return &frames; }
-    StoryStore* Stories() override { return &stories; }
-    SharedFrameList* SharedFrames() override { return &shared; }
     void LayOutIntoFrame(FrameObj* frame, const IntRect& rect, TextPosition start, TextPosition* end) override
     {
         *end = ::LayOutIntoFrame(ctx, static_cast<FrameObjText*>(frame), rect, start);
@@ -28,9 +19,4 @@ public:
 
     bool ok = false;
     TextContext* ctx = nullptr;
-    CTFileMng swap;
-    PageTable2 pages{this};
-    FrameStore frames{this, &swap};
-    StoryStore stories{this, &swap};
-    SharedFrameList shared;
 };

@@ -1,4 +1,4 @@
-// The stores a test's frame document hands the frame code, over a swap
+// The stores a stand-in frame document hands the frame code, over a swap
 // file of its own: the page table, the frames, the stories and the
 // pasteboard list. The document makes the swap file.
 #pragma once
