@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "foundation/win_error.h"
 #include "host_files.h"
 #include "support/alert_capture.h"
+#include "support/flushes_skipped.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -113,6 +115,48 @@ TEST(FileOps, ExistsAndInfoFindAnyCaseButOnlyTheExactFileIsDeleted)
     EXPECT_EQ(FileExists(&folder, 1), 1);
     EXPECT_EQ(FileGetInfo(&folder, &info), 0);
     EXPECT_EQ(info.find.attributes, 0x10u);
+}
+
+// Runs a step of the test's as a rename of the file layer is about to
+// happen: after the replace looked at its target, before it writes.
+class BeforeRename : public FlushesSkipped {
+public:
+    explicit BeforeRename(std::function<void()> step) : step_(std::move(step)) {}
+    int32_t Renaming(const std::string&, const std::string&) override
+    {
+        step_();
+        return kFileStepGo;
+    }
+
+private:
+    std::function<void()> step_;
+};
+
+TEST(FileOps, AReplaceLandsInTheFolderItLookedAtThoughAnotherTakesThatFoldersName)
+{
+    TempDir dir;
+    const std::string folder = dir.file("cards");
+    const std::string moved = dir.file("cards.moved");
+    const std::string elsewhere = dir.file("elsewhere");
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+    for (const bool link : {false, true}) {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        PutFile(folder + "/card.lqx", "old");
+        PutFile(dir.file("card.new"), "new");
+        PathRecord from = Rec(dir.file("card.new"));
+        PathRecord to = Rec(folder + "/card.lqx");
+        {
+            BeforeRename swap([&] {
+                ASSERT_EQ(::rename(folder.c_str(), moved.c_str()), 0);
+                ASSERT_EQ(link ? ::symlink(elsewhere.c_str(), folder.c_str()) : ::mkdir(folder.c_str(), 0755), 0);
+            });
+            EXPECT_EQ(FileReplace(&from, &to), 0) << link;
+        }
+        EXPECT_EQ(FileText(moved + "/card.lqx"), "new") << link;
+        EXPECT_EQ(FileText(folder + "/card.lqx"), "<missing>") << link;
+        ASSERT_TRUE(QDir(QString::fromStdString(moved)).removeRecursively());
+        ASSERT_EQ(link ? ::unlink(folder.c_str()) : ::rmdir(folder.c_str()), 0);
+    }
 }
 
 using Visits = std::vector<std::pair<int, std::string>>;

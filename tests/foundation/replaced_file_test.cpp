@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/file_host.h"
 #include "foundation/file_io.h"
@@ -150,6 +151,18 @@ TEST_F(SharedFiles, AReplacedFileKeepsItsOwnerGroupAccessListAttributesAndOtherN
         EXPECT_EQ(Output("getfacl -cp '" + target + "'"), aclBefore);
     }
     EXPECT_EQ(FileText(target + ".new"), "<missing>");
+    // The owner alone, or the group alone, differing from the saver's is
+    // given back too.
+    for (const auto& [uid, gid] : {std::pair{AsAnotherUser::kNobody, ::getegid()}, std::pair{::geteuid(), kUsersGroup}}) {
+        const std::string one = shared_.file("one-differs.lqx");
+        PutFile(one, "old");
+        ASSERT_EQ(::chown(one.c_str(), uid, gid), 0);
+        PathRecord newer = NewVersion(one, "new");
+        PathRecord named = Rec(one);
+        ASSERT_EQ(FileReplace(&newer, &named), 0);
+        EXPECT_EQ(StatOf(one).st_uid, uid);
+        EXPECT_EQ(StatOf(one).st_gid, gid);
+    }
 
     // A file with a second name is written in place: both names show the
     // new bytes, and it keeps its inode.

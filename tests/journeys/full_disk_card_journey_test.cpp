@@ -84,6 +84,19 @@ TEST_F(FullDiskCardJourney, ACardOnAFullDiskOpensReadOnlyAndPrints)
         EXPECT_EQ(CardWindow(), nullptr);
         EXPECT_EQ(alerts.lastText(), "The disk of \"Card.lqx\" and the disk of the temporary folder \"" +
                                          QDir::tempPath().toStdString() + "/\" are full. Cannot open the card.");
+
+        // A temporary folder whose path is too long to name is no way out.
+        g_tempFull = false;
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        const std::string deep = QDir::tempPath().toStdString() + "/" + std::string(200, 'd') + "/" + std::string(80, 'e');
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(deep)));
+        qputenv("TMPDIR", QByteArray::fromStdString(deep));
+        alerts.clear();
+        OnNextDialog(ChooseFile(path));
+        Trigger("File > Open > Document...");
+        qputenv("TMPDIR", tmpdir);
+        EXPECT_EQ(CardWindow(), nullptr);
+        EXPECT_EQ(alerts.lastText(), "The disk of \"Card.lqx\" is full. Cannot open the card.");
     }
     CTFileMng::SetFreeSpaceQuery(previous);
     EXPECT_NE(PdfText(pdf).find("Tel."), std::string::npos);

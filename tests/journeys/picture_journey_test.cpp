@@ -466,8 +466,7 @@ TEST_F(PictureJourney, ASlowEpsPaintsItsStandInAtOnceAndThePictureWhenDrawn)
     EXPECT_EQ(shown(), 0xC0C0C0u) << "the stand-in is not shown";
     EXPECT_EQ(VisibleWindow<QProgressDialog>(), nullptr);
 
-    for (int waited = 0; waited < 600 && qGray(shown()) > 40; ++waited)
-        Settle(50);
+    SettleUntil([&] { return qGray(shown()) <= 40; });
     EXPECT_LT(qGray(shown()), 40) << "the frame was not painted again with its picture";
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
 }
@@ -564,10 +563,7 @@ TEST_F(PictureJourney, ThePreviewNeverWaitsForAnEpsAndTriesAFailedOneOnce)
         EXPECT_FALSE(first.eventsRan) << "the painting ran the window's events";
         EXPECT_GT(first.grey, 50) << "the stand-in is not shown";
         PreviewPaint later = first;
-        for (int waited = 0; waited < 600 && (later.grey > 0 || later.dark == 0); ++waited) {
-            Settle(50);
-            later = PaintPreview(shown);
-        }
+        SettleUntil([&] { return (later = PaintPreview(shown)).grey == 0 && later.dark > 0; });
         EXPECT_EQ(later.grey, 0) << "the picture never replaced its stand-in";
         EXPECT_GT(later.dark, 50);
     });
@@ -579,8 +575,8 @@ TEST_F(PictureJourney, ThePreviewNeverWaitsForAnEpsAndTriesAFailedOneOnce)
     CountingGhostscript gs;
     preview(card, [&](CDlgPrintPreview* shown) {
         std::vector<PreviewPaint> paints{PaintPreview(shown)};
-        for (int waited = 0; waited < 200 && !EpsPreviewCache::Shared().FileFailed(forever); ++waited)
-            Settle(50);
+        EXPECT_TRUE(SettleUntil([&] { return EpsPreviewCache::Shared().FileFailed(forever); }))
+            << "the picture was not stopped at its time limit";
         // The back, the front again, the front as one card.
         for (QToolButton* step : {shown->NextButton(), shown->PreviousButton(), shown->ViewToggle()}) {
             step->click();

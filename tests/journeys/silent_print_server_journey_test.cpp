@@ -25,7 +25,6 @@
 
 #include <QComboBox>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -192,11 +191,7 @@ TEST_F(SilentPrintServerJourney, ACardOpensAndIsDrawnWhileTheServerIsStillSilent
     // measured again, does not move.
     const QImage second = ViewPixels();
     server.reset();
-    QElapsedTimer clock;
-    clock.start();
-    while (PrinterAnswerPending() && clock.elapsed() < 20000)
-        Settle(50);
-    EXPECT_FALSE(PrinterAnswerPending());
+    EXPECT_TRUE(SettleUntil([] { return !PrinterAnswerPending(); }));
     Settle(300);
     EXPECT_EQ(Changed(second, ViewPixels(), cardArea), 0);
     EXPECT_TRUE(alerts.lastText().empty()) << alerts.lastText();
@@ -378,10 +373,7 @@ TEST_F(SilentPrintServerJourney, ACardShownBeforeThePrinterAnswersIsMeasuredOnIt
     const std::array<int32_t, 4> unknown = Areas(CardDocument());
 
     scheduler.Pause(false);
-    QElapsedTimer clock;
-    clock.start();
-    while (PrinterAnswerPending() && clock.elapsed() < 20000)
-        Settle(50);
+    EXPECT_TRUE(SettleUntil([] { return !PrinterAnswerPending(); }));
     Settle(300);
     const std::array<int32_t, 4> shown = Areas(CardDocument());
     const QImage after = ViewPixels();
@@ -453,10 +445,7 @@ TEST_F(SilentPrintServerJourney, TheWindowStaysLiveWhileTheServerIsAskedAndASile
         if (auto* said = print->findChild<QLabel*>("printServerSilence"))
             saidAtOpen = said->isVisible() ? said->text() : QString();
         scheduler.Pause(false);
-        QElapsedTimer clock;
-        clock.start();
-        while (print->PrinterList()->findData(QString("Office")) < 0 && clock.elapsed() < 20000)
-            Settle(50);
+        SettleUntil([print] { return print->PrinterList()->findData(QString("Office")) >= 0; });
         const int at = print->PrinterList()->findData(QString("Office"));
         if (at < 0) {
             ADD_FAILURE() << "the queue of the server answering again is not listed";

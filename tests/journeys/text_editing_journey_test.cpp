@@ -3,7 +3,6 @@
 // caret. What is typed or formatted is on the screen at once.
 #include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -86,10 +85,7 @@ TEST_F(TextEditingJourney, AClickShowsTheCaretAtOnceAndItBlinks)
     // The first picture that differs is the caret's blink: the line was
     // on at once and goes off, as high as the line of text.
     QImage blinked = shown;
-    QElapsedTimer clock;
-    clock.start();
-    while (Changed(shown, blinked, frame) == 0 && clock.elapsed() < 3000)
-        blinked = ViewPixels();
+    SettleUntil([&] { return Changed(shown, blinked = ViewPixels(), frame) != 0; });
     const int changed = Changed(shown, blinked, frame);
     EXPECT_GE(changed, 10) << "the caret does not blink after a click";
     EXPECT_LE(changed, 40);
