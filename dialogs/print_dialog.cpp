@@ -270,15 +270,20 @@ void CDlgPrint::accept()
     // Another printer chosen here is the application's printer from now
     // on, on its own paper; a file leaves the printer as it was.
     const QString printerName = toFile ? QString() : printers_->currentData().toString();
-    if (!toFile) {
-        // A job on a queue starts here: the print system is asked about the
-        // queue afresh, and what it says serves the job to its end.
-        ForgetQueueAnswers();
-        ChoosePrinterForJob(printerName);
+    std::unique_ptr<QPrinter> printer;
+    {
+        // A silent print server keeps the printer from being made for
+        // seconds: the window says it is busy meanwhile.
+        const ScopedWaitCursor busy;
+        if (!toFile) {
+            // A job on a queue starts here: the print system is asked about
+            // the queue afresh, and what it says serves the job to its end.
+            ForgetQueueAnswers();
+            ChoosePrinterForJob(printerName);
+        }
+        printer = postScript ? MakePostScriptFilePrinter()
+                             : MakeJobPrinter(toFile ? file_->text().trimmed() : QString(), printerName);
     }
-    std::unique_ptr<QPrinter> printer = postScript ? MakePostScriptFilePrinter()
-                                                   : MakeJobPrinter(toFile ? file_->text().trimmed() : QString(),
-                                                                    printerName);
     if (!printer) {
         QString why = toFile ? QString() : PrinterUnavailableText(printerName);
         if (const QString words = toFile ? QString() : CupsQueueMissingWords(printerName); !words.isEmpty()) {

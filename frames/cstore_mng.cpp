@@ -146,12 +146,16 @@ int32_t CStoreMng::ReadData(FileHandle file, uint32_t position)
 {
     if (!attached_)
         return kStoreSwapRead;
-    uint32_t fileSize = 0;
     const uint32_t size = HeaderSize(attached_);
-    // The size comes from a record that may have come from a file; it is
-    // believed only as far as the file reaches.
-    if (FileGetSize(file, &fileSize) != kErrNone || position == kNoSwapPosition || position > uint32_t(INT32_MAX) ||
-        uint64_t(position) + size > fileSize)
+    if (position == kNoSwapPosition || position > uint32_t(INT32_MAX))
+        return kStoreSwapRead;
+    // The size comes from a record that may have come from a file: a large
+    // one is believed only as far as the file reaches, before memory is
+    // taken for it. A small one is read straight away (a page turned swaps
+    // in every story it has), and a read that meets the file's end fails.
+    uint32_t fileSize = 0;
+    if (size > kReadUncheckedBytes &&
+        (FileGetSize(file, &fileSize) != kErrNone || uint64_t(position) + size > fileSize))
         return kStoreSwapRead;
     return ReadIntoData(file, int64_t(position), size) ? 0 : kStoreSwapRead;
 }

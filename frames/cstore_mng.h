@@ -68,6 +68,10 @@ protected:
     // file stands; on failure the record is left without data.
     bool ReadIntoData(FileHandle file, int64_t seekTo, uint32_t size);
 
+    // The most a record's data may claim before the file is asked whether
+    // it holds that much.
+    static constexpr uint32_t kReadUncheckedBytes = 64u << 10;
+
     uint8_t* attached_ = nullptr;
     CTFileMng* swap_;
     DataSlots slots_;

@@ -262,7 +262,9 @@ void CTFileMng::FreeSpace(uint32_t position, uint32_t length)
     if (length == 0 || position == kNoSwapPosition)
         return;
     pictures_.Forget(position, length);
-    const uint64_t limit = EndOfData();
+    // A stretch below what was handed out lies inside the data whatever
+    // the file's size: only one reaching past that asks the file.
+    const uint64_t limit = uint64_t(position) + length <= endMark_ ? endMark_ : EndOfData();
     uint64_t start = position;
     uint64_t end = std::min<uint64_t>(uint64_t(position) + length, limit);
     // Only the parts that no free entry covers yet go into the list.

@@ -631,9 +631,14 @@ int32_t FrameObjImage::LoadDecoded()
     if (swap && b_.imageStored && b_.imagePosition != kImageNoPosition) {
         DibHandle kept = nullptr, keptMask = nullptr;
         uint64_t keptKey = 0;
-        if (swap->Pictures().Take(b_.imagePosition, MaskKey(), &kept, &keptMask, &keptKey)) {
+        int32_t keptType = kSourceUnknown;
+        if (swap->Pictures().Take(b_.imagePosition, MaskKey(), &kept, &keptMask, &keptKey, &keptType)) {
             DibHandleFree(&decoded_);
             decoded_ = kept;
+            // The kind of file the kept pixels were read from, without
+            // asking the file again on every card printed.
+            if (sourceType_ == kSourceUnknown)
+                sourceType_ = keptType;
             decodedKey_ = keptKey;
             decodedFrom_ = b_.imagePosition;
             if (!StoredKey())
@@ -819,7 +824,8 @@ void FrameObjImage::LeavingMemory()
         std::swap(mask, keptMask_);
     else if (mask_ && !maskStale_ && maskOfDecoded_)
         std::swap(mask, mask_);
-    swap->Pictures().Keep(b_.imagePosition, a_.imageStoreLength, decoded_, mask, MaskKey(), decodedKey_);
+    swap->Pictures().Keep(b_.imagePosition, a_.imageStoreLength, decoded_, mask, MaskKey(), decodedKey_,
+                          sourceType_);
     decoded_ = nullptr;
 }
 

@@ -10,10 +10,10 @@ void KeptPictures::Free(Kept& k)
 }
 
 void KeptPictures::Keep(uint32_t position, uint32_t length, DibHandle image, DibHandle mask, uint32_t maskKey,
-                        uint64_t hash)
+                        uint64_t hash, int32_t sourceType)
 {
     Forget(position, length);
-    Kept k{position, length, image, mask, maskKey, hash};
+    Kept k{position, length, image, mask, maskKey, hash, sourceType};
     const uint64_t bytes = uint64_t(DibHandleBytes(image)) + (mask ? DibHandleBytes(mask) : 0);
     if (bytes > kKeptBytes) {
         Free(k);
@@ -31,13 +31,15 @@ void KeptPictures::Keep(uint32_t position, uint32_t length, DibHandle image, Dib
     }
 }
 
-bool KeptPictures::Take(uint32_t position, uint32_t maskKey, DibHandle* image, DibHandle* mask, uint64_t* hash)
+bool KeptPictures::Take(uint32_t position, uint32_t maskKey, DibHandle* image, DibHandle* mask, uint64_t* hash,
+                        int32_t* sourceType)
 {
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
         if (it->position != position)
             continue;
         *image = it->image;
         *hash = it->hash;
+        *sourceType = it->sourceType;
         if (it->maskKey == maskKey) {
             *mask = it->mask;
         } else {

@@ -19,13 +19,16 @@ public:
     ~KeptPictures();
 
     // Takes over image (and mask, made with maskKey; may be null) stored at
-    // [position, position + length), with the hash of its pixels; frees
-    // them when they would take more than the few kept.
+    // [position, position + length), with the hash of its pixels and what
+    // the frame knew of the kind of file they came from (its own value);
+    // frees them when they would take more than the few kept.
     void Keep(uint32_t position, uint32_t length, DibHandle image, DibHandle mask, uint32_t maskKey,
-              uint64_t hash);
-    // Hands back the picture stored at position, its hash and its mask made
-    // with maskKey (null for another key), or false when none is kept.
-    bool Take(uint32_t position, uint32_t maskKey, DibHandle* image, DibHandle* mask, uint64_t* hash);
+              uint64_t hash, int32_t sourceType);
+    // Hands back the picture stored at position, its hash, its file's kind
+    // and its mask made with maskKey (null for another key), or false when
+    // none is kept.
+    bool Take(uint32_t position, uint32_t maskKey, DibHandle* image, DibHandle* mask, uint64_t* hash,
+              int32_t* sourceType);
     // Forgets those whose stretch meets [position, position + length).
     void Forget(uint64_t position, uint64_t length);
     void Clear();
@@ -38,6 +41,7 @@ private:
         DibHandle mask;
         uint32_t maskKey;
         uint64_t hash;
+        int32_t sourceType;
     };
     static constexpr size_t kKept = 4;
     static constexpr uint64_t kKeptBytes = 128ull << 20;

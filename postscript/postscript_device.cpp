@@ -245,9 +245,15 @@ private:
     {
         if (page_.size() >= kPieceBytes)
             seal();
-        const bool due = out_.size() >= kWriteBytes || packer_.waiting() > kMostWaiting ||
-                         (packer_.waiting() > 0 && packer_.ready());
+        const bool due = out_.size() >= kWriteBytes || tooManyWaiting() || packer_.ready();
         return !due || write(false);
+    }
+    // Whether the pieces waiting to be packed hold more than a job should
+    // keep in memory: a few pages' worth, or a batch of the packer's many
+    // times over.
+    bool tooManyWaiting() const
+    {
+        return packer_.waitingBytes() > kMostWaitingBytes || packer_.waiting() > 4 * PsPacker::kBatchPieces;
     }
     // Writes the packed pieces that are ready, and those that must be
     // (all when whole, or as many as keep memory bounded), each after the
@@ -267,7 +273,7 @@ private:
             return false;
         };
         while (packer_.waiting() > 0) {
-            const bool must = whole || out_.size() >= kWriteBytes || packer_.waiting() > kMostWaiting;
+            const bool must = whole || out_.size() >= kWriteBytes || tooManyWaiting();
             if (!must && !packer_.ready())
                 break;
             const std::string text = std::move(before_.front());
@@ -458,7 +464,7 @@ private:
     std::deque<std::string> before_;
     static constexpr size_t kPieceBytes = 1u << 20;
     static constexpr size_t kWriteBytes = 1u << 20;
-    static constexpr size_t kMostWaiting = 4;
+    static constexpr size_t kMostWaitingBytes = 4u << 20;
     // Whether the pictures drawn now keep every pixel (see
     // Dc::setPicturesLossless); a photograph's may go as JPEG.
     bool lossless_ = false;

@@ -11,27 +11,28 @@ PsPacker::~PsPacker()
         stop_ = true;
         todo_.clear();
     }
-    changed_.notify_all();
+    work_.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
 
 void PsPacker::add(std::string bytes)
 {
+    const size_t size = bytes.size();
+    bool wake = false;
     {
         std::lock_guard<std::mutex> hold(lock_);
+        todoBytes_ += size;
         todo_.push_back(std::move(bytes));
+        wake = due();
     }
     ++added_;
+    waitingBytes_ += size;
+    sizes_.push_back(size);
     if (!thread_.joinable())
         thread_ = std::thread([this] { run(); });
-    changed_.notify_all();
-}
-
-bool PsPacker::ready()
-{
-    std::lock_guard<std::mutex> hold(lock_);
-    return !done_.empty();
+    if (wake)
+        work_.notify_one();
 }
 
 std::string PsPacker::take()
@@ -39,10 +40,16 @@ std::string PsPacker::take()
     if (waiting() == 0)
         return {};
     std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait(hold, [this] { return !done_.empty(); });
+    if (done_.empty()) {
+        hurry_ = true;
+        work_.notify_one();
+        doneChanged_.wait(hold, [this] { return !done_.empty(); });
+    }
     std::string packed = std::move(done_.front());
     done_.pop_front();
     ++taken_;
+    waitingBytes_ -= sizes_.front();
+    sizes_.pop_front();
     return packed;
 }
 
@@ -50,17 +57,23 @@ void PsPacker::run()
 {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-        changed_.wait(hold, [this] { return stop_ || !todo_.empty(); });
+        work_.wait(hold, [this] { return stop_ || (!todo_.empty() && due()); });
         if (stop_)
             return;
-        // Packed outside the lock; one thread packs, so the order holds.
-        const std::string bytes = std::move(todo_.front());
-        todo_.pop_front();
-        hold.unlock();
-        std::string packed;
-        PsAppendFlateAscii85(&packed, bytes);
-        hold.lock();
-        done_.push_back(std::move(packed));
-        changed_.notify_all();
+        // The whole batch, and what comes while it is packed; packed
+        // outside the lock; one thread packs, so the order holds.
+        while (!todo_.empty() && !stop_) {
+            const std::string bytes = std::move(todo_.front());
+            todo_.pop_front();
+            todoBytes_ -= bytes.size();
+            hold.unlock();
+            std::string packed;
+            PsAppendFlateAscii85(&packed, bytes);
+            hold.lock();
+            done_.push_back(std::move(packed));
+            packed_.fetch_add(1, std::memory_order_release);
+            doneChanged_.notify_all();
+        }
+        hurry_ = false;
     }
 }

@@ -27,33 +27,30 @@ bool AppendScaled(std::string* out, double v, int decimals)
     const double magnitude = std::fabs(scaled);
     if (!(magnitude < 1e12) || std::fabs(magnitude - std::floor(magnitude) - 0.5) < 1e-3)
         return false;
-    auto units = int64_t(std::nearbyint(scaled));
-    if (units == 0) {
-        out->push_back('0');
-        return true;
+    // Not half way, so rounding half up is rounding to the nearest.
+    auto units = uint64_t(magnitude + 0.5);
+    // Written from the last digit back, into one piece of text.
+    char text[32];
+    char* const end = text + sizeof text;
+    char* at = end;
+    int fraction = decimals;
+    while (fraction > 0 && units % 10 == 0) {
+        units /= 10;
+        --fraction;
     }
-    if (units < 0) {
-        out->push_back('-');
-        units = -units;
+    for (int k = 0; k < fraction; ++k) {
+        *--at = char('0' + units % 10);
+        units /= 10;
     }
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, units);
-    std::string_view all(digits, size_t(r.ptr - digits));
-    // The whole part, then the fraction without its trailing zeros.
-    const size_t fraction = size_t(decimals);
-    if (all.size() > fraction)
-        out->append(all.substr(0, all.size() - fraction));
-    else
-        out->push_back('0');
-    std::string_view tail = all.size() > fraction ? all.substr(all.size() - fraction) : all;
-    size_t leadingZeros = all.size() > fraction ? 0 : fraction - all.size();
-    while (!tail.empty() && tail.back() == '0')
-        tail.remove_suffix(1);
-    if (!tail.empty()) {
-        out->push_back('.');
-        out->append(leadingZeros, '0');
-        out->append(tail);
-    }
+    if (fraction > 0)
+        *--at = '.';
+    do {
+        *--at = char('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (scaled < 0 && (fraction > 0 || at[0] != '0'))
+        *--at = '-';
+    out->append(at, size_t(end - at));
     return true;
 }
 

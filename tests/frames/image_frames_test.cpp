@@ -574,6 +574,29 @@ TEST_F(ImageFrames, APrintJobSearchesForEachPictureOnceAndStillSeesItGo)
     EXPECT_EQ(searches, 5);
 }
 
+// A frame read back from the swap file (a print job does so for every
+// card) takes the kind of its file with the picture kept for it: the file
+// is not read again, and the kind stays that of the pixels it draws.
+TEST_F(ImageFrames, AFrameReadBackKnowsItsFilesKindFromThePictureKept)
+{
+    const std::string path = dir_.file("photo.jpg");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), "JPG"));
+    FrameObjImage* image = NewImage(IntRect{0, 0, 50, 50});
+    ASSERT_EQ(image->LoadFromFile(Record(path), 1), 0);
+    ASSERT_EQ(image->PrepareImage(0), 0);
+    ASSERT_TRUE(image->FromJpegFile());
+    const uint16_t id = image->FrameId();
+    ASSERT_EQ(doc_.frames.UnloadData(id), 0);
+
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
+    auto* back = dynamic_cast<FrameObjImage*>(doc_.frames.LoadFrame(id, 0));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->PrepareImage(0), 0);
+    EXPECT_TRUE(back->FromJpegFile());
+}
+
 TEST_F(ImageFrames, AMissingFileIsLookedForBesideTheProgram)
 {
     AlertCapture alerts;

@@ -173,6 +173,23 @@ TEST_F(SwapStoreTest, ARecordWhoseSwapCopyIsShortDoesNotLoad)
     EXPECT_EQ(store_.DataHandle(Record(id)), nullptr);
 }
 
+// A record too large to read on trust is measured against the file first:
+// held whole, even at the very start and end of the file, it loads; cut
+// short by a byte, it does not.
+TEST_F(SwapStoreTest, ALargeRecordLoadsOnlyWhileTheFileHoldsItWhole)
+{
+    const std::string text(100000, 'x');
+    const uint16_t id = Add(text);
+    ASSERT_EQ(store_.UnloadData(id), 0);
+    ASSERT_EQ(HeaderPosition(Record(id)), 0u);
+    ASSERT_EQ(swap_.GetFileSize(), text.size());
+    EXPECT_EQ(Load(id), text);
+    ASSERT_EQ(store_.UnloadData(id), 0);
+    ASSERT_EQ(FileSetSize(swap_.GetFileHandle(), uint32_t(text.size() - 1)), 0);
+    EXPECT_EQ(store_.LoadData(id, 0), 1);
+    EXPECT_FALSE(HeaderHas(Record(id), kRecLoaded));
+}
+
 TEST_F(SwapStoreTest, TransferFormatRoundTripAndATruncatedFile)
 {
     const uint16_t id = Add("moved text");

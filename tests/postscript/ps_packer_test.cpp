@@ -54,25 +54,30 @@ TEST(PsPacker, PiecesComeBackInTheirOrderAsTheyWouldBePackedHere)
     }
 }
 
-// Asked for while the packer is still at it, a piece is waited for until
-// the packer says it is done. Bounded: were that word never said, the next
-// piece handed over wakes the wait, and the test fails.
+// Asked for while the packer is still at it, or before it was woken (a
+// piece smaller than the batch that wakes it), a piece is waited for until
+// the packer says it is done. Bounded: were that word never said, a batch
+// handed over wakes the wait, and the test fails.
 TEST(PsPacker, APieceAskedForBeforeItIsPackedIsWaitedFor)
 {
     std::string large(size_t(4) << 20, '\0');
     uint32_t seed = 1;
     for (char& c : large)
         c = char((seed = seed * 1103515245u + 12345u) >> 24);
-    PsPacker packer;
-    packer.add(large);
-    auto taken = std::async(std::launch::async, [&packer] { return packer.take(); });
-    const bool woken = taken.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    EXPECT_TRUE(woken) << "the piece was packed and the wait for it never ended";
-    if (!woken)
-        packer.add("wake");
-    std::string here;
-    PsAppendFlateAscii85(&here, large);
-    EXPECT_TRUE(taken.get() == here);
+    for (const std::string& piece : {large, std::string("small")}) {
+        PsPacker packer;
+        packer.add(piece);
+        EXPECT_EQ(packer.waitingBytes(), piece.size());
+        auto taken = std::async(std::launch::async, [&packer] { return packer.take(); });
+        const bool woken = taken.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        EXPECT_TRUE(woken) << "a piece of " << piece.size() << " bytes was asked for and the wait never ended";
+        for (size_t k = 0; !woken && k < PsPacker::kBatchPieces; ++k)
+            packer.add("wake");
+        std::string here;
+        PsAppendFlateAscii85(&here, piece);
+        EXPECT_TRUE(taken.get() == here);
+        EXPECT_EQ(packer.waitingBytes(), woken ? 0u : PsPacker::kBatchPieces * 4);
+    }
 }
 
 }  // namespace
