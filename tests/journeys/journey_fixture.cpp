@@ -93,6 +93,18 @@ std::string Quoted(const std::string& path)
     return q + "'";
 }
 
+// The dialog answered through the slot given; a window that is no dialog
+// is closed.
+std::function<void(QWidget*)> Closing(void (QDialog::*answer)())
+{
+    return [answer](QWidget* dialog) {
+        if (auto* d = qobject_cast<QDialog*>(dialog))
+            (d->*answer)();
+        else
+            dialog->close();
+    };
+}
+
 }  // namespace
 
 JourneyTest::JourneyTest() = default;
@@ -226,32 +238,21 @@ static void Refresh(CMainFrame* frame, QAction* action)
     }
 }
 
-bool JourneyTest::Enabled(uint32_t id)
+// The item's state as its menu or bar would show it now; false where
+// there is no such item.
+static bool ShownState(CMainFrame* frame, QAction* action, bool (QAction::*state)() const)
 {
-    QAction* action = Action(id);
     if (!action)
         return false;
-    Refresh(MainWindow(), action);
-    return action->isEnabled();
+    Refresh(frame, action);
+    return (action->*state)();
 }
 
-bool JourneyTest::Enabled(const QString& path)
-{
-    QAction* action = Action(path);
-    if (!action)
-        return false;
-    Refresh(MainWindow(), action);
-    return action->isEnabled();
-}
+bool JourneyTest::Enabled(uint32_t id) { return ShownState(MainWindow(), Action(id), &QAction::isEnabled); }
 
-bool JourneyTest::Checked(uint32_t id)
-{
-    QAction* action = Action(id);
-    if (!action)
-        return false;
-    Refresh(MainWindow(), action);
-    return action->isChecked();
-}
+bool JourneyTest::Enabled(const QString& path) { return ShownState(MainWindow(), Action(path), &QAction::isEnabled); }
+
+bool JourneyTest::Checked(uint32_t id) { return ShownState(MainWindow(), Action(id), &QAction::isChecked); }
 
 static bool Choose(CMainFrame* frame, QAction* action, const QString& name)
 {
@@ -367,25 +368,9 @@ JourneyTest::DialogDriver JourneyTest::LastNameContains(const QString& text)
     };
 }
 
-JourneyTest::DialogDriver JourneyTest::Accept()
-{
-    return [](QWidget* dialog) {
-        if (auto* d = qobject_cast<QDialog*>(dialog))
-            d->accept();
-        else
-            dialog->close();
-    };
-}
+JourneyTest::DialogDriver JourneyTest::Accept() { return Closing(&QDialog::accept); }
 
-JourneyTest::DialogDriver JourneyTest::Reject()
-{
-    return [](QWidget* dialog) {
-        if (auto* d = qobject_cast<QDialog*>(dialog))
-            d->reject();
-        else
-            dialog->close();
-    };
-}
+JourneyTest::DialogDriver JourneyTest::Reject() { return Closing(&QDialog::reject); }
 
 JourneyTest::DialogDriver JourneyTest::PrintToFile(bool postScript, const std::string& file)
 {
