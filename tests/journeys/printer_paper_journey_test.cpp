@@ -37,6 +37,21 @@ namespace {
 
 constexpr const char* kLaser = "/usr/share/ppd/cupsfilters/HP-Color_LaserJet_CM3530_MFP-PDF.ppd";
 
+// What a test here lacks, said; empty where it lacks nothing: the print
+// system and pdfinfo always, a driverless printer and the laser printer's
+// description as asked.
+std::string Lacking(bool driverless, bool laser = true)
+{
+    std::string lacking = CupsScheduler::Missing();
+    if (driverless)
+        lacking += EverywherePrinter::Missing();
+    if (!HaveTool("pdfinfo"))
+        lacking += " pdfinfo (poppler-utils)";
+    if (laser && !std::filesystem::exists(kLaser))
+        lacking += " cups-filters' printer descriptions";
+    return lacking;
+}
+
 // Document Setup: one label of the size (inches) on the paper named, turned
 // as the orientation button says (1 upright, 2 landscape).
 std::function<void(QWidget*)> TypeOneLabelOn(const QString& paper, int orientation, const char* width,
@@ -71,6 +86,19 @@ protected:
         });
         EXPECT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
         alerts.answer(kIdOk);
+    }
+
+    // The card made a Legal sheet and printed from the window on the
+    // driverless printer's queue "Everywhere", where it arrives on Legal.
+    void PrintALegalSheetOn(EverywherePrinter& ipp)
+    {
+        ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
+        OnNextDialog(TypeTheLegalSheetInto("Legal"));
+        ASSERT_TRUE(Trigger("File > Document Setup..."));
+        PrintSheetOn("Everywhere");
+        alerts.forget(kCutBarcodesNotice);  // the card's barcodes are longer than the sheet's labels
+        EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+        EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << "File > Print";
     }
 
     // The card in front saved as a file of its own and closed; its path.
@@ -151,8 +179,8 @@ std::function<void(QWidget*)> ChoosePaper(const QString& name)
 // paper is Letter, from the window and from the command line.
 TEST_F(PrinterPaperJourney, EveryJobAsksTheQueueForTheSheetsPaper)
 {
-    if (!CupsScheduler::Missing().empty() || !HaveTool("pdfinfo") || !std::filesystem::exists(kLaser))
-        SKIP_FOR_MISSING_TOOL() << "pdfinfo, cups-filters' printer descriptions and" << CupsScheduler::Missing();
+    if (const std::string lacking = Lacking(false); !lacking.empty())
+        SKIP_FOR_MISSING_TOOL() << lacking;
     CupsScheduler scheduler({{.name = "Laser", .isDefault = true, .printer = kLaser}});
     ASSERT_TRUE(scheduler.ok()) << scheduler.why();
 
@@ -179,8 +207,8 @@ TEST_F(PrinterPaperJourney, EveryJobAsksTheQueueForTheSheetsPaper)
 // job. A sheet that fixes its own paper keeps it.
 TEST_F(PrinterPaperJourney, ThePaperLpoptionsChoseForTheQueueArrives)
 {
-    if (!CupsScheduler::Missing().empty() || !HaveTool("pdfinfo") || !std::filesystem::exists(kLaser))
-        SKIP_FOR_MISSING_TOOL() << "pdfinfo, cups-filters' printer descriptions and" << CupsScheduler::Missing();
+    if (const std::string lacking = Lacking(false); !lacking.empty())
+        SKIP_FOR_MISSING_TOOL() << lacking;
     CupsScheduler scheduler({{.name = "Laser", .isDefault = true, .printer = kLaser}});
     ASSERT_TRUE(scheduler.ok()) << scheduler.why();
     const std::string home = std::getenv("HOME");
@@ -213,10 +241,8 @@ TEST_F(PrinterPaperJourney, ThePaperLpoptionsChoseForTheQueueArrives)
 // driverless printer and at the laser printer's description.
 TEST_F(PrinterPaperJourney, EveryJobArrivesOnItsPaperAtADriverlessPrinter)
 {
-    if (!CupsScheduler::Missing().empty() || !EverywherePrinter::Missing().empty() || !HaveTool("pdfinfo") ||
-        !std::filesystem::exists(kLaser))
-        SKIP_FOR_MISSING_TOOL() << "pdfinfo, cups-filters' printer descriptions and" << CupsScheduler::Missing()
-                                << EverywherePrinter::Missing();
+    if (const std::string lacking = Lacking(true); !lacking.empty())
+        SKIP_FOR_MISSING_TOOL() << lacking;
     EverywherePrinter ipp;
     ASSERT_TRUE(ipp.ok()) << ipp.why();
     CupsScheduler scheduler(std::vector<SchedulerQueue>{{.name = "Laser", .printer = kLaser}});
@@ -226,13 +252,7 @@ TEST_F(PrinterPaperJourney, EveryJobArrivesOnItsPaperAtADriverlessPrinter)
     ASSERT_TRUE(raster.ok()) << raster.why();
     ASSERT_TRUE(scheduler.AddDriverlessQueue("Raster", raster.uri())) << scheduler.why();
 
-    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
-    OnNextDialog(TypeTheLegalSheetInto("Legal"));
-    ASSERT_TRUE(Trigger("File > Document Setup..."));
-    PrintSheetOn("Everywhere");
-    alerts.forget(kCutBarcodesNotice);  // the card's barcodes are longer than the sheet's labels
-    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
-    EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << "File > Print";
+    ASSERT_NO_FATAL_FAILURE(PrintALegalSheetOn(ipp));
     PrintSheetOn("Raster");
     EXPECT_EQ(KeptPaper(raster.NextDocument()), "612 x 1008") << "File > Print, as raster";
     PrintFromTheCommandLine(SaveAndClose(), "Everywhere", [&] { return KeptPaper(ipp.NextDocument()); },
@@ -274,8 +294,8 @@ TEST_F(PrinterPaperJourney, EveryJobArrivesOnItsPaperAtADriverlessPrinter)
 // made whole as PDF, which arrives on the sheet's paper.
 TEST_F(PrinterPaperJourney, AQueueThatTakesNoPostScriptIsSentThePdfOnTheSheetsPaper)
 {
-    if (!CupsScheduler::Missing().empty() || !EverywherePrinter::Missing().empty() || !HaveTool("pdfinfo"))
-        SKIP_FOR_MISSING_TOOL() << "pdfinfo and" << CupsScheduler::Missing() << EverywherePrinter::Missing();
+    if (const std::string lacking = Lacking(true, false); !lacking.empty())
+        SKIP_FOR_MISSING_TOOL() << lacking;
     EverywherePrinter ipp;
     ASSERT_TRUE(ipp.ok()) << ipp.why();
     CupsScheduler scheduler({}, {.noPostScript = true});
@@ -283,25 +303,9 @@ TEST_F(PrinterPaperJourney, AQueueThatTakesNoPostScriptIsSentThePdfOnTheSheetsPa
     ASSERT_TRUE(scheduler.AddDriverlessQueue("Everywhere", ipp.uri(), true)) << scheduler.why();
     ASSERT_FALSE(CupsQueueTakesPostScript("Everywhere"));
 
-    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
-    OnNextDialog(TypeTheLegalSheetInto("Legal"));
-    ASSERT_TRUE(Trigger("File > Document Setup..."));
-    PrintSheetOn("Everywhere");
-    alerts.forget(kCutBarcodesNotice);
-    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
-    EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << "File > Print";
-#ifdef TESSALINE_PROGRAM_PATH
-    const std::string card = TempFile("legal.lqx");
-    OnNextDialog(ChooseFile(card));
-    ASSERT_TRUE(Trigger("File > Save As..."));
-    ASSERT_TRUE(Trigger("File > Close"));
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"/p", card}, std::vector<std::string>{"/pt", card, "Everywhere"}}) {
-        const ProgramRun run = RunProgramFor(TESSALINE_PROGRAM_PATH, arguments, 60);
-        ASSERT_TRUE(run.ok) << run.failure;
-        EXPECT_EQ(KeptPaper(ipp.NextDocument()), "612 x 1008") << arguments.front();
-    }
-#endif
+    ASSERT_NO_FATAL_FAILURE(PrintALegalSheetOn(ipp));
+    PrintFromTheCommandLine(SaveAndClose(), "Everywhere", [&] { return KeptPaper(ipp.NextDocument()); },
+                            "612 x 1008");
 }
 
 // An envelope the queue has no paper for is said before the job goes, and
@@ -310,10 +314,8 @@ TEST_F(PrinterPaperJourney, AQueueThatTakesNoPostScriptIsSentThePdfOnTheSheetsPa
 // printer has #10 but no C5; the laser printer's description has both.
 TEST_F(PrinterPaperJourney, AnEnvelopeTheQueueLacksIsSaidBeforePrintingAndItsMarginsAreThePapersItGoesOn)
 {
-    if (!CupsScheduler::Missing().empty() || !EverywherePrinter::Missing().empty() || !HaveTool("pdfinfo") ||
-        !std::filesystem::exists(kLaser))
-        SKIP_FOR_MISSING_TOOL() << "pdfinfo, cups-filters' printer descriptions and" << CupsScheduler::Missing()
-                                << EverywherePrinter::Missing();
+    if (const std::string lacking = Lacking(true); !lacking.empty())
+        SKIP_FOR_MISSING_TOOL() << lacking;
     EverywherePrinter ipp;
     ASSERT_TRUE(ipp.ok()) << ipp.why();
     CupsScheduler scheduler({{.name = "Laser", .isDefault = true, .printer = kLaser}});
