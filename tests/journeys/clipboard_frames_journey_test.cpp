@@ -25,8 +25,6 @@
 
 namespace {
 
-class ClipboardFramesJourney : public JourneyTest {};
-
 size_t Count(const std::string& text, const std::string& what)
 {
     size_t n = 0;
@@ -35,44 +33,51 @@ size_t Count(const std::string& text, const std::string& what)
     return n;
 }
 
+class ClipboardFramesJourney : public JourneyTest {
+protected:
+    // The card opened, and its barcode, 73 x 29 at (172, 104), a frame with
+    // no text of its own, copied.
+    void CopyTheBarcode(const std::string& card)
+    {
+        ASSERT_NE(OpenThroughMenu(card), nullptr) << alerts.lastText();
+        MaximizeCardWindow();
+        Click(CardPoint(208, 118));
+        ASSERT_TRUE(Trigger("Edit > Copy"));
+    }
+
+    // The copied barcode pasted into the card in front, which then holds
+    // one frame more and, saved to `card` and closed, two barcodes.
+    void PasteTheSecondBarcode(const std::string& card)
+    {
+        const int16_t frames = CardDocument()->PageManager()->FrameCount();
+        ASSERT_TRUE(Enabled("Edit > Paste"));
+        ASSERT_TRUE(Trigger("Edit > Paste"));
+        EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
+        ASSERT_TRUE(Trigger("File > Save"));
+        ASSERT_TRUE(Trigger("File > Close"));
+        const std::string dump = Tool("card dump '" + card + "'");
+        EXPECT_EQ(Count(dump, ": type 11,"), 2u) << dump;
+        EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    }
+};
+
 TEST_F(ClipboardFramesJourney, ABarcodeCopiedAndPastedIsASecondBarcode)
 {
     const std::string path = CopySample("Business Card.lqx");
-    ASSERT_NE(OpenThroughMenu(path), nullptr) << alerts.lastText();
-    MaximizeCardWindow();
-    // The barcode, 73 x 29 at (172, 104): a frame with no text of its own.
-    Click(CardPoint(208, 118));
-    ASSERT_TRUE(Trigger("Edit > Copy"));
-    ASSERT_TRUE(Enabled("Edit > Paste"));
-    ASSERT_TRUE(Trigger("Edit > Paste"));
-    ASSERT_TRUE(Trigger("File > Save"));
-    ASSERT_TRUE(Trigger("File > Close"));
-    const std::string dump = Tool("card dump '" + path + "'");
-    EXPECT_EQ(Count(dump, ": type 11,"), 2u) << dump;
-    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    ASSERT_NO_FATAL_FAILURE(CopyTheBarcode(path));
+    PasteTheSecondBarcode(path);
 }
 
 // The copy travels whole on the clipboard: the program started anew (as
 // another Tessaline would be) pastes the barcode into a card of its own.
 TEST_F(ClipboardFramesJourney, AFrameCopiedInOneRunPastesInTheNext)
 {
-    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
-    MaximizeCardWindow();
-    Click(CardPoint(208, 118));
-    ASSERT_TRUE(Trigger("Edit > Copy"));
+    ASSERT_NO_FATAL_FAILURE(CopyTheBarcode(CopySample("Business Card.lqx")));
     Start();
     const std::string path = CopySample("Business Card.lqx", "Other.lqx");
     ASSERT_NE(OpenThroughMenu(path), nullptr) << alerts.lastText();
     MaximizeCardWindow();
-    const int16_t frames = CardDocument()->PageManager()->FrameCount();
-    ASSERT_TRUE(Enabled("Edit > Paste"));
-    ASSERT_TRUE(Trigger("Edit > Paste"));
-    EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames + 1);
-    ASSERT_TRUE(Trigger("File > Save"));
-    ASSERT_TRUE(Trigger("File > Close"));
-    const std::string dump = Tool("card dump '" + path + "'");
-    EXPECT_EQ(Count(dump, ": type 11,"), 2u) << dump;
-    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    PasteTheSecondBarcode(path);
 }
 
 TEST_F(ClipboardFramesJourney, ACopiedFrameGivesOtherProgramsItsTextAndAPrintSharpPicture)
