@@ -55,6 +55,22 @@ protected:
         return DatabaseDocument();
     }
 
+    // The address book closed, and what it holds then.
+    std::string ClosedDump()
+    {
+        const std::string path = TempFile("Address Book.dqx");
+        Trigger("File > Close");
+        return Tool("db dump '" + path + "'");
+    }
+
+    // The text put on the clipboard and pasted over all the field holds.
+    void PasteOver(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        QApplication::clipboard()->setText(text);
+        Key(Qt::Key_V, Qt::ControlModifier, field);
+    }
+
     CBrsListBox* List() { return DatabaseDocument()->Browser()->List(); }
     QLineEdit* Field(int32_t column) { return DatabaseDocument()->FieldEdit(column); }
 
@@ -411,9 +427,7 @@ TEST_F(DatabaseWindowJourney, TypingGoesIntoTheHighlightedRecordAfterAQueryAndSh
     EXPECT_EQ(ShownRows(), HeldRows());
     ExpectRowIsForm();
 
-    const std::string path = TempFile("Address Book.dqx");
-    Trigger("File > Close");
-    const std::string dump = Tool("db dump '" + path + "'");
+    const std::string dump = ClosedDump();
     size_t quentins = 0;
     for (size_t at = dump.find("\tQuentin\t"); at != std::string::npos; at = dump.find("\tQuentin\t", at + 1)) {
         ++quentins;
@@ -444,18 +458,14 @@ TEST_F(DatabaseWindowJourney, LettersTheDatabaseCannotHoldAreRefusedAsTheyAreTyp
 
     // A paste keeps what the database can hold, and says once how much it
     // left out.
-    last->selectAll();
-    QApplication::clipboard()->setText(QStringLiteral("\u0141\u0119cka-M\u00fcller\u03A9"));
-    Key(Qt::Key_V, Qt::ControlModifier, last);
+    PasteOver(last, QStringLiteral("\u0141\u0119cka-M\u00fcller\u03A9"));
     EXPECT_EQ(last->text(), QStringLiteral("cka-M\u00fcller"));
     ASSERT_EQ(alerts.boxes().size(), 1u);
     EXPECT_EQ(alerts.lastText(),
               "3 characters of the pasted text have no place in the database's character set; they were left out.");
     Key(Qt::Key_Return, Qt::NoModifier, last);
     EXPECT_EQ(last->text(), QStringLiteral("cka-M\u00fcller"));
-    const std::string path = TempFile("Address Book.dqx");
-    Trigger("File > Close");
-    EXPECT_NE(Tool("db dump '" + path + "'").find("\tcka-M\xFCller\t"), std::string::npos);
+    EXPECT_NE(ClosedDump().find("\tcka-M\xFCller\t"), std::string::npos);
 }
 
 TEST_F(DatabaseWindowJourney, ALineCopiedWithItsLineEndPastesAndARefusedPasteSaysWhy)
@@ -476,24 +486,18 @@ TEST_F(DatabaseWindowJourney, ALineCopiedWithItsLineEndPastesAndARefusedPasteSay
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
 
     // Two lines, or more than the field holds, are refused with the reason.
-    company->selectAll();
-    QApplication::clipboard()->setText("Acme\nCorp");
-    Key(Qt::Key_V, Qt::ControlModifier, company);
+    PasteOver(company, "Acme\nCorp");
     EXPECT_EQ(company->text(), "Acme Corp");
     ASSERT_EQ(alerts.boxes().size(), 1u);
     EXPECT_EQ(alerts.lastText(), "The pasted text was not pasted: this field holds one line, without tabs or line ends.");
-    company->selectAll();
-    QApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
-    Key(Qt::Key_V, Qt::ControlModifier, company);
+    PasteOver(company, QString(300, QLatin1Char('x')));
     EXPECT_EQ(company->text(), "Acme Corp");
     ASSERT_EQ(alerts.boxes().size(), 2u);
     EXPECT_EQ(alerts.lastText().rfind("The pasted text was not pasted: it is longer than the ", 0), 0u)
         << alerts.lastText();
 
     Key(Qt::Key_Return, Qt::NoModifier, company);
-    const std::string path = TempFile("Address Book.dqx");
-    Trigger("File > Close");
-    EXPECT_NE(Tool("db dump '" + path + "'").find("\tAcme Corp\t"), std::string::npos);
+    EXPECT_NE(ClosedDump().find("\tAcme Corp\t"), std::string::npos);
 }
 
 TEST_F(DatabaseWindowJourney, ThePictureFieldTakesAPathAndRefusesOneLongerThanItHolds)
@@ -539,9 +543,7 @@ TEST_F(DatabaseWindowJourney, ThePictureFieldTakesAPathAndRefusesOneLongerThanIt
     EXPECT_EQ(alerts.lastText(), tooLong);
     EXPECT_EQ(picture->text(), "~/photos/p040.jpg");
     Key(Qt::Key_Return, Qt::NoModifier, picture);
-    const std::string path = TempFile("Address Book.dqx");
-    Trigger("File > Close");
-    const std::string dump = Tool("db dump '" + path + "'");
+    const std::string dump = ClosedDump();
     EXPECT_NE(dump.find("\t~/photos/p040.jpg\t"), std::string::npos);
     EXPECT_EQ(dump.find(file.substr(0, 63)), std::string::npos);
 }
@@ -556,17 +558,13 @@ TEST_F(DatabaseWindowJourney, NamesWithCurlyQuotesPasteAndAnInputMethodTypesByTh
     // Quotes, dashes and the euro sign are the database's own characters.
     for (const QString& name : {QStringLiteral("O\u2019Brien"), QStringLiteral("Caf\u00e9 \u20ac Ltd"),
                                 QStringLiteral("\u201cq\u201d"), QStringLiteral("Sm\u00f8rrebr\u00f8d \u2013 O\u2019Hara")}) {
-        last->selectAll();
-        QApplication::clipboard()->setText(name);
-        Key(Qt::Key_V, Qt::ControlModifier, last);
+        PasteOver(last, name);
         EXPECT_EQ(last->text(), name);
     }
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
     EXPECT_TRUE(alerts.beeps().empty());
     // Only what the character set lacks is left out, and said.
-    last->selectAll();
-    QApplication::clipboard()->setText(QStringLiteral("O\u2019Brien\u0141"));
-    Key(Qt::Key_V, Qt::ControlModifier, last);
+    PasteOver(last, QStringLiteral("O\u2019Brien\u0141"));
     EXPECT_EQ(last->text(), QStringLiteral("O\u2019Brien"));
     ASSERT_EQ(alerts.boxes().size(), 1u);
     EXPECT_EQ(alerts.lastText(),
@@ -591,9 +589,7 @@ TEST_F(DatabaseWindowJourney, NamesWithCurlyQuotesPasteAndAnInputMethodTypesByTh
     EXPECT_EQ(zip->text(), "12345");
     EXPECT_EQ(alerts.beeps().size(), 2u);
     // A paste the field's rules refuse is still refused whole, and says why.
-    zip->selectAll();
-    QApplication::clipboard()->setText("12a45");
-    Key(Qt::Key_V, Qt::ControlModifier, zip);
+    PasteOver(zip, "12a45");
     EXPECT_EQ(zip->text(), "12345");
     ASSERT_EQ(alerts.boxes().size(), 1u);
     EXPECT_EQ(alerts.lastText(), "The pasted text was not pasted: this field does not take \"a\".");
@@ -605,9 +601,7 @@ TEST_F(DatabaseWindowJourney, NamesWithCurlyQuotesPasteAndAnInputMethodTypesByTh
     EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
 
     Key(Qt::Key_Return, Qt::NoModifier, last);
-    const std::string path = TempFile("Address Book.dqx");
-    Trigger("File > Close");
-    EXPECT_NE(Tool("db dump '" + path + "'").find("\tO\x92" "Brien\x92s\t"), std::string::npos);
+    EXPECT_NE(ClosedDump().find("\tO\x92" "Brien\x92s\t"), std::string::npos);
 }
 
 TEST_F(DatabaseWindowJourney, DeleteAllDuplicateRecordsKeepsOneOfEachAndTheListsOrder)
