@@ -79,6 +79,22 @@ protected:
         return texts;
     }
 
+    // The bytes, in a file of the name given, imported through File >
+    // Import Database...: the database then holds `records`, and one note
+    // said `said`.
+    void Import(const std::string& name, const std::string& bytes, int32_t records, const std::string& said)
+    {
+        const std::string file = TempFile(name);
+        WriteFileBytes(file, bytes);
+        OnNextDialog(ChooseFile(file));
+        OnNextDialog(AcceptImport());
+        alerts.clear();
+        ASSERT_TRUE(Trigger("File > Import Database..."));
+        EXPECT_EQ(DatabaseDocument()->Data().GetLiveCount(), records);
+        ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+        EXPECT_EQ(alerts.lastText(), said);
+    }
+
     // The Import dialog as it opens, accepted.
     static DialogDriver AcceptImport()
     {
@@ -185,17 +201,9 @@ TEST_F(DatabaseEdgesJourney, AFailedImportSaysOnlyTheFailureAndRecentFileListsTh
     EXPECT_EQ(DatabaseDocument()->Data().GetLiveCount(), 24);
 
     // One character without a place is one character.
-    const std::string one = TempFile("one.tab");
-    WriteFileBytes(one, "\xC5\x81ukasz\tNowak\r\n");
-    OnNextDialog(ChooseFile(one));
-    OnNextDialog(AcceptImport());
-    alerts.clear();
-    ASSERT_TRUE(Trigger("File > Import Database..."));
-    EXPECT_EQ(DatabaseDocument()->Data().GetLiveCount(), 25);
-    ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
-    EXPECT_EQ(alerts.lastText(),
-              "1 character of the file has no place in the database's character set; it was stored as \"?\" (in "
-              "line 1 of the file).");
+    Import("one.tab", "\xC5\x81ukasz\tNowak\r\n", 25,
+           "1 character of the file has no place in the database's character set; it was stored as \"?\" (in "
+           "line 1 of the file).");
 }
 
 TEST_F(DatabaseEdgesJourney, AnImportSaysWhichFieldsWereCutAndSkipsBlankLines)
@@ -205,38 +213,23 @@ TEST_F(DatabaseEdgesJourney, AnImportSaysWhichFieldsWereCutAndSkipsBlankLines)
     // they are counted as an editor counts them.
     for (const char* end : {"\r\n", "\n", "\r"}) {
         SCOPED_TRACE(int(end[0]) + int(end[1]));
-        const std::string blank = TempFile("blank.txt");
         std::string lines;
         for (int i = 0; i < 31001; ++i)
             lines += end;
-        WriteFileBytes(blank, lines);
-        OnNextDialog(ChooseFile(blank));
-        OnNextDialog(AcceptImport());
-        alerts.clear();
-        ASSERT_TRUE(Trigger("File > Import Database..."));
-        EXPECT_EQ(DatabaseDocument()->Data().GetLiveCount(), 24);
-        ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
-        EXPECT_EQ(alerts.lastText(), "31001 blank lines were skipped: a line without characters is no record.");
+        Import("blank.txt", lines, 24, "31001 blank lines were skipped: a line without characters is no record.");
     }
 
     // A first name past its field's 18 characters, a last name of a
     // megabyte, a character without a place, and blank lines between.
     // LF line ends: the sixth line is named the sixth.
-    const std::string mixed = TempFile("mixed.txt");
-    WriteFileBytes(mixed, "Ada,Abbott\n\nMaximiliano-Alejandro,Ruiz\n\n\nJo,Kowalsk\xC4\x85\nEve," +
-                              std::string(1 << 20, 'x') + "\n");
-    OnNextDialog(ChooseFile(mixed));
-    OnNextDialog(AcceptImport());
-    alerts.clear();
-    ASSERT_TRUE(Trigger("File > Import Database..."));
-    EXPECT_EQ(DatabaseDocument()->Data().GetLiveCount(), 28);
-    ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
-    EXPECT_EQ(alerts.lastText(),
-              "1 character of the file has no place in the database's character set; it was stored as \"?\" (in "
-              "line 6 of the file).\n"
-              "2 fields were longer than their database fields hold and were cut to fit (the first: the FirstName "
-              "of line 3 of the file, cut to 18 characters).\n"
-              "3 blank lines were skipped: a line without characters is no record.");
+    Import("mixed.txt",
+           "Ada,Abbott\n\nMaximiliano-Alejandro,Ruiz\n\n\nJo,Kowalsk\xC4\x85\nEve," + std::string(1 << 20, 'x') + "\n",
+           28,
+           "1 character of the file has no place in the database's character set; it was stored as \"?\" (in "
+           "line 6 of the file).\n"
+           "2 fields were longer than their database fields hold and were cut to fit (the first: the FirstName "
+           "of line 3 of the file, cut to 18 characters).\n"
+           "3 blank lines were skipped: a line without characters is no record.");
 }
 
 TEST_F(DatabaseEdgesJourney, AnotherUsersDatabaseOpensReadOnlyToBrowseSortQueryExportAndPrint)
