@@ -40,7 +40,25 @@ QImage Rendered(const std::string& file, const std::string& png)
     return QImage(QString::fromStdString(png));
 }
 
-class PostScriptPrintJourney : public JourneyTest {};
+class PostScriptPrintJourney : public JourneyTest {
+protected:
+    // The card in front printed over the open database to a PostScript
+    // file, `name`.ps, without a word to the user, and made `name`.pdf as
+    // a PDF-making print queue makes it; the text read from that.
+    void PrintFromTheDatabaseAsPdf(const std::string& name, QString* text)
+    {
+        const std::string ps = TempFile(name + ".ps");
+        OnNextDialog(PrintToPostScriptFile(ps));
+        ASSERT_TRUE(Trigger("File > Print > Document From Database..."));
+        Settle(100);
+        EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+        bool made = false;
+        const std::string pdf = TempFile(name + ".pdf");
+        CommandOutput("ps2pdf '" + ps + "' '" + pdf + "'", &made);
+        ASSERT_TRUE(made);
+        *text = QString::fromStdString(PdfText(pdf));
+    }
+};
 
 TEST_F(PostScriptPrintJourney, APostScriptFileCarriesTheEpsPictureAndLooksLikeThePdfSheet)
 {
@@ -133,16 +151,8 @@ TEST_F(PostScriptPrintJourney, APdfMadeOfThePostScriptCardsReadsAsTheContactsNam
     OnNextDialog(ChooseFile(people));
     ASSERT_TRUE(Trigger("File > Open > Database..."));
     ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
-    const std::string ps = TempFile("names.ps");
-    OnNextDialog(PrintToPostScriptFile(ps));
-    ASSERT_TRUE(Trigger("File > Print > Document From Database..."));
-    Settle(100);
-    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
-    bool made = false;
-    const std::string pdf = TempFile("names.pdf");
-    CommandOutput("ps2pdf '" + ps + "' '" + pdf + "'", &made);
-    ASSERT_TRUE(made);
-    const QString text = QString::fromStdString(PdfText(pdf));
+    QString text;
+    ASSERT_NO_FATAL_FAILURE(PrintFromTheDatabaseAsPdf("names", &text));
 
     int accented = 0;
     for (qsizetype i = 1; i < records.size(); ++i) {
@@ -186,16 +196,8 @@ TEST_F(PostScriptPrintJourney, APdfMadeOfThePostScriptLabelsReadsEveryWordWholeA
     ASSERT_TRUE(Trigger("File > Open > Database..."));
     ASSERT_NE(OpenThroughMenu(card), nullptr) << alerts.lastText();
 
-    const std::string ps = TempFile("labels.ps");
-    OnNextDialog(PrintToPostScriptFile(ps));
-    ASSERT_TRUE(Trigger("File > Print > Document From Database..."));
-    Settle(100);
-    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
-    bool made = false;
-    const std::string pdf = TempFile("labels.pdf");
-    CommandOutput("ps2pdf '" + ps + "' '" + pdf + "'", &made);
-    ASSERT_TRUE(made);
-    const QString text = QString::fromStdString(PdfText(pdf));
+    QString text;
+    ASSERT_NO_FATAL_FAILURE(PrintFromTheDatabaseAsPdf("labels", &text));
     for (const auto& p : people) {
         // At 9 points the name, street and town; the company at 6 and the
         // country at 12; the first name once more at 72.
