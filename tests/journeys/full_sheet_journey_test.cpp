@@ -48,6 +48,23 @@ protected:
         });
         ASSERT_TRUE(Trigger("File > New > Label..."));
     }
+
+    // The card in front printed to `name`.pdf, which holds one sheet: that
+    // sheet in grey, at 36 dots an inch.
+    void PrintTheOneSheet(const std::string& name, QImage* sheet)
+    {
+        const std::string pdf = TempFile(name + ".pdf");
+        OnNextDialog(PrintToPdfFile(pdf));
+        ASSERT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
+        Settle(100);
+        const std::string info = RunProgramFor("pdfinfo", {pdf}).out;
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        const std::string page = TempFile(name);
+        ASSERT_TRUE(
+            RunProgramFor("pdftoppm", {"-r", "36", "-f", "1", "-l", "1", "-singlefile", "-gray", pdf, page}).ok);
+        *sheet = QImage(QString::fromStdString(page + ".pgm"));
+        ASSERT_FALSE(sheet->isNull());
+    }
 };
 
 TEST_F(FullSheetJourney, ACardAsLargeAsItsPaperPrintsWholeOnOneSheet)
@@ -63,17 +80,9 @@ TEST_F(FullSheetJourney, ACardAsLargeAsItsPaperPrintsWholeOnOneSheet)
     SizeSelectedFrameInPoints(595, 842);
     Settle();
 
-    const std::string pdf = TempFile("full.pdf");
-    OnNextDialog(PrintToPdfFile(pdf));
-    ASSERT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
-    Settle(100);
-    const std::string info = RunProgramFor("pdfinfo", {pdf}).out;
-    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    QImage sheet;
+    ASSERT_NO_FATAL_FAILURE(PrintTheOneSheet("full", &sheet));
     // The rectangle's border stands at the sheet's four edges.
-    const std::string page = TempFile("sheet");
-    ASSERT_TRUE(RunProgramFor("pdftoppm", {"-r", "36", "-f", "1", "-l", "1", "-singlefile", "-gray", pdf, page}).ok);
-    const QImage sheet(QString::fromStdString(page + ".pgm"));
-    ASSERT_FALSE(sheet.isNull());
     const int w = sheet.width(), h = sheet.height();
     for (const QRect& edge : {QRect(0, h / 2 - 5, 3, 10), QRect(w - 3, h / 2 - 5, 3, 10), QRect(w / 2 - 5, 0, 10, 3),
                               QRect(w / 2 - 5, h - 3, 10, 3)})
@@ -153,16 +162,8 @@ TEST_F(FullSheetJourney, ObjectInfosZeroIsTheCardsCornerAndTheWholeCardPrintsGre
 
     // The paper: one sheet, grey in each quarter, the border (darker than
     // the grey) on each edge.
-    const std::string pdf = TempFile("grey.pdf");
-    OnNextDialog(PrintToPdfFile(pdf));
-    ASSERT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
-    Settle(100);
-    const std::string info = RunProgramFor("pdfinfo", {pdf}).out;
-    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
-    const std::string page = TempFile("grey");
-    ASSERT_TRUE(RunProgramFor("pdftoppm", {"-r", "36", "-f", "1", "-l", "1", "-singlefile", "-gray", pdf, page}).ok);
-    const QImage sheet(QString::fromStdString(page + ".pgm"));
-    ASSERT_FALSE(sheet.isNull());
+    QImage sheet;
+    ASSERT_NO_FATAL_FAILURE(PrintTheOneSheet("grey", &sheet));
     const int w = sheet.width(), h = sheet.height();
     for (const QPoint at : {QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4), QPoint(w / 4, 3 * h / 4),
                             QPoint(3 * w / 4, 3 * h / 4)}) {
