@@ -63,10 +63,13 @@ protected:
         });
     }
 
-    // Object > Place Barcode, made a barcode of the kind named (as Barcode
-    // Info lists it) holding the data, then placed at the card's (16, 16).
-    void PlaceBarcode(const QString& kind, const QString& data)
+    // A new sheet of plain cards in a maximised window, and Object > Place
+    // Barcode there, made a barcode of the kind named (as Barcode Info
+    // lists it) holding the data, then placed at the card's (16, 16).
+    void PlaceBarcodeOnPlainCards(const QString& kind, const QString& data)
     {
+        ASSERT_NE(PlainCards(), nullptr) << alerts.lastText();
+        MaximizeCardWindow();
         OnNextDialog([kind, data](QWidget* dialog) {
             auto* info = dynamic_cast<CDlgBarcodeInfo*>(dialog);
             ASSERT_NE(info, nullptr);
@@ -126,6 +129,17 @@ protected:
         arguments.insert(arguments.end(), pages.begin(), pages.end());
         return RunProgramFor("zbarimg", arguments).out;
     }
+
+    // The card in front printed to a PDF file of the name given through the
+    // File > Print item named; what zbarimg reads on it.
+    std::string PrintedCodes(const std::string& name, const QString& item)
+    {
+        const std::string pdf = TempFile(name);
+        OnNextDialog(PrintToPdfFile(pdf));
+        EXPECT_TRUE(Trigger("File > Print > " + item));
+        Settle(100);
+        return Decoded(pdf);
+    }
 };
 
 TEST_F(FieldBarcodeJourney, AFieldMadeABarcodePrintsBarsOfEachRecord)
@@ -142,11 +156,7 @@ TEST_F(FieldBarcodeJourney, AFieldMadeABarcodePrintsBarsOfEachRecord)
     EXPECT_GE(shown.width, 40);
     EXPECT_GE(shown.height, 9);
 
-    const std::string pdf = TempFile("zip.pdf");
-    OnNextDialog(PrintToPdfFile(pdf));
-    ASSERT_TRUE(Trigger("File > Print > Document From Database..."));
-    Settle(100);
-    const std::string codes = Decoded(pdf);
+    const std::string codes = PrintedCodes("zip.pdf", "Document From Database...");
     for (const char* code : {"62701", "04101", "53703", "69001", "78701"})
         EXPECT_NE(codes.find(code), std::string::npos) << code << " not among:\n" << codes;
     EXPECT_EQ(codes.find("Barcoded"), std::string::npos) << codes;
@@ -160,15 +170,9 @@ TEST_F(FieldBarcodeJourney, AnIsbnMadeInBarcodeInfoPrintsWithTheBooksPrefix)
 {
     if (!HaveTool("pdftoppm") || !HaveTool("zbarimg"))
         SKIP_FOR_MISSING_TOOL() << "pdftoppm and zbarimg read the printed bars back";
-    ASSERT_NE(PlainCards(), nullptr) << alerts.lastText();
-    MaximizeCardWindow();
-    ASSERT_NO_FATAL_FAILURE(PlaceBarcode("ISBN", "030640615"));
+    ASSERT_NO_FATAL_FAILURE(PlaceBarcodeOnPlainCards("ISBN", "030640615"));
 
-    const std::string pdf = TempFile("isbn.pdf");
-    OnNextDialog(PrintToPdfFile(pdf));
-    ASSERT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
-    Settle(100);
-    const std::string codes = Decoded(pdf);
+    const std::string codes = PrintedCodes("isbn.pdf", "Sheet of Active Document...");
     EXPECT_NE(codes.find("9780306406157"), std::string::npos) << codes;
     EXPECT_EQ(codes.find("977"), std::string::npos) << codes;
 }
@@ -181,9 +185,7 @@ TEST_F(FieldBarcodeJourney, ABarcodeIsSaidCutOnlyWhenTheEdgeCutsItsInk)
 {
     if (!HaveTool("pdftoppm") || !HaveTool("zbarimg"))
         SKIP_FOR_MISSING_TOOL() << "pdftoppm and zbarimg read the printed bars back";
-    ASSERT_NE(PlainCards(), nullptr) << alerts.lastText();
-    MaximizeCardWindow();
-    ASSERT_NO_FATAL_FAILURE(PlaceBarcode("Code128", "9400111202555842"));
+    ASSERT_NO_FATAL_FAILURE(PlaceBarcodeOnPlainCards("Code128", "9400111202555842"));
     const IntRect card = CardDocument()->PageGeometry().slots[0];
     // The barcode chosen with a click on its bars, then moved down with
     // Object Info until its frame's bottom stands `past` points below the
@@ -285,16 +287,12 @@ TEST_F(FieldBarcodeJourney, APrintWithWrongCheckDigitsSaysSoOnceAndTheOtherCodes
     ASSERT_FALSE(HasFailure());
     alerts.clear();
 
-    const std::string pdf = TempFile("tags.pdf");
-    OnNextDialog(PrintToPdfFile(pdf));
-    ASSERT_TRUE(Trigger("File > Print > Document From Database..."));
-    Settle(100);
+    const std::string codes = PrintedCodes("tags.pdf", "Document From Database...");
     const std::string said =
         "3 barcodes could not be made; each printed as a box saying \"Incorrect Data\". The first, on the card of "
         "record 4, holds \"4006381333963\": the check digit 3 is wrong: it should be 2.";
     ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
     EXPECT_EQ(alerts.lastText(), said);
-    const std::string codes = Decoded(pdf);
     int read = 0;
     for (const std::string& code : good)
         read += codes.find(code) != std::string::npos;
