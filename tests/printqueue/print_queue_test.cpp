@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <tuple>
 
 #include <QBuffer>
@@ -66,6 +67,22 @@ protected:
         job.title = "Business Card.lqx";
         job.options = {{"media", "Letter"}, {"landscape", ""}};
         return MakePrintQueueDevice(&writer_, settings, &PdfPageFarm::Make, job);
+    }
+    // A job of one page printed through the program's printer of each
+    // queue, the print system asked anew: each reaches the queue.
+    void PrintOnEach(std::initializer_list<const char*> queues)
+    {
+        jobs_.clear();
+        SetPrinterCaps(nullptr);
+        for (const char* queue : queues) {
+            std::unique_ptr<QPrinter> printer = MakeJobPrinter(QString(), queue);
+            ASSERT_NE(printer, nullptr) << queue;
+            std::unique_ptr<Dc> dc = Dc::ForPrintJob(printer.get(), &PdfPageFarm::Make);
+            ASSERT_TRUE(dc && dc->beginOutput());
+            EXPECT_TRUE(dc->newPage());
+            EXPECT_TRUE(dc->flush());
+        }
+        ASSERT_EQ(jobs_.size(), queues.size());
     }
     size_t FilesLeft() const
     {
@@ -133,16 +150,7 @@ TEST_F(PrintQueue, AJobOnAQueueGoesWithThePaperAndSidesTheQueueStartsWith)
         GTEST_SKIP() << "the print scheduler needs" << CupsScheduler::Missing();
     CupsScheduler scheduler({{"Both", 0, "Letter", false, std::nullopt, true}, {"One", 0, ""}});
     ASSERT_TRUE(scheduler.ok()) << scheduler.why();
-    SetPrinterCaps(nullptr);
-    for (const char* queue : {"Both", "One"}) {
-        std::unique_ptr<QPrinter> printer = MakeJobPrinter(QString(), queue);
-        ASSERT_NE(printer, nullptr) << queue;
-        std::unique_ptr<Dc> dc = Dc::ForPrintJob(printer.get(), &PdfPageFarm::Make);
-        ASSERT_TRUE(dc && dc->beginOutput());
-        EXPECT_TRUE(dc->newPage());
-        EXPECT_TRUE(dc->flush());
-    }
-    ASSERT_EQ(jobs_.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(PrintOnEach({"Both", "One"}));
     using Options = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(jobs_[0].printer, "Both");
     EXPECT_EQ(jobs_[0].options, (Options{{"media", "Letter"}, {"sides", "two-sided-long-edge"}}));
@@ -159,16 +167,7 @@ TEST_F(PrintQueue, AJobOnAQueueGoesWithThePaperAndSidesTheQueueStartsWith)
                      "two-sided-long-edge"},
           std::tuple{"Dest Both Duplex=DuplexNoTumble\nDest One Duplex=Mirrored\n", "two-sided-long-edge", "one-sided"}}) {
         WriteFileBytes(home + "/.cups/lpoptions", lpoptions);
-        jobs_.clear();
-        SetPrinterCaps(nullptr);
-        for (const char* queue : {"Both", "One"}) {
-            std::unique_ptr<QPrinter> printer = MakeJobPrinter(QString(), queue);
-            ASSERT_NE(printer, nullptr) << queue;
-            std::unique_ptr<Dc> dc = Dc::ForPrintJob(printer.get(), &PdfPageFarm::Make);
-            ASSERT_TRUE(dc && dc->beginOutput());
-            EXPECT_TRUE(dc->flush());
-        }
-        ASSERT_EQ(jobs_.size(), 2u);
+        ASSERT_NO_FATAL_FAILURE(PrintOnEach({"Both", "One"}));
         using Option = std::pair<std::string, std::string>;
         EXPECT_EQ(jobs_[0].options.back(), Option("sides", both)) << lpoptions;
         EXPECT_EQ(jobs_[1].options.back(), Option("sides", one)) << lpoptions;
