@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "dc_test_support.h"
 
 namespace {
@@ -99,19 +101,15 @@ TEST(DcShapes, PolygonFillModesDifferOnOverlaps)
 {
     // A star of five points: its centre is inside twice.
     const IntPoint star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
-    DcCanvas a(21, 21);
-    a.dc->selectPen(Pen{PS_NULL, 0, 0});
-    a.dc->selectBrush(Brush::Solid(kRed));
-    a.dc->setPolyFillMode(ALTERNATE);
-    a.dc->polygon(star, 5);
-    EXPECT_EQ(a.at(10, 10), kWhite);
-    EXPECT_EQ(a.at(10, 3), kRed);
-    DcCanvas w(21, 21);
-    w.dc->selectPen(Pen{PS_NULL, 0, 0});
-    w.dc->selectBrush(Brush::Solid(kRed));
-    w.dc->setPolyFillMode(WINDING);
-    w.dc->polygon(star, 5);
-    EXPECT_EQ(w.at(10, 10), kRed);
+    for (const auto& [mode, centre] : {std::pair{ALTERNATE, kWhite}, std::pair{WINDING, kRed}}) {
+        DcCanvas c(21, 21);
+        c.dc->selectPen(Pen{PS_NULL, 0, 0});
+        c.dc->selectBrush(Brush::Solid(kRed));
+        c.dc->setPolyFillMode(mode);
+        c.dc->polygon(star, 5);
+        EXPECT_EQ(c.at(10, 10), centre) << mode;
+        EXPECT_EQ(c.at(10, 3), kRed) << mode;
+    }
 
     // A polygon's fill leaves out its right and bottom edges, its pen does not.
     DcCanvas p(8, 8);
