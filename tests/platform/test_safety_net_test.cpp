@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -278,21 +280,22 @@ TEST(TestSafetyNet, ATestThatNeverEndsIsStoppedAndNamedAndTheRestRun)
 
 TEST(TestSafetyNet, AHangInASuitesTearDownOrAtExitIsStoppedAndNamed)
 {
-    const SubjectRun run = RunSubjects(QStringLiteral("SafetyNetTearDownSubject.*:SafetyNetAfterSubject.*"), Supervised(2));
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_LT(run.seconds, 30) << run.output;
-    EXPECT_TRUE(Contains(run.output, "[ TIMEOUT  ] the tear-down of test suite SafetyNetTearDownSubject "
-                                     "(TearDownTestSuite) did not end within 2 s"))
-        << run.output;
-    EXPECT_TRUE(Contains(run.output, "[       OK ] SafetyNetAfterSubject.DISABLED_RunsAfterTheTearDownStopped"))
-        << run.output;
-
-    const SubjectRun atExit = RunSubjects(QStringLiteral("SafetyNetSubject.DISABLED_PassesThenHangsAtExit"), Supervised(2));
-    EXPECT_EQ(atExit.exitCode, 1) << atExit.output;
-    EXPECT_LT(atExit.seconds, 30) << atExit.output;
-    EXPECT_TRUE(Contains(atExit.output, "[ TIMEOUT  ] the program's exit (the application's tear-down, static "
-                                        "destructors) did not end within 2 s"))
-        << atExit.output;
+    const struct {
+        const char* subjects;
+        std::vector<std::string> said;
+    } kHangs[] = {
+        {"SafetyNetTearDownSubject.*:SafetyNetAfterSubject.*",
+         {"[ TIMEOUT  ] the tear-down of test suite SafetyNetTearDownSubject (TearDownTestSuite) did not end within 2 s",
+          "[       OK ] SafetyNetAfterSubject.DISABLED_RunsAfterTheTearDownStopped"}},
+        {"SafetyNetSubject.DISABLED_PassesThenHangsAtExit",
+         {"[ TIMEOUT  ] the program's exit (the application's tear-down, static destructors) did not end within 2 s"}}};
+    for (const auto& hang : kHangs) {
+        const SubjectRun run = RunSubjects(QString::fromLatin1(hang.subjects), Supervised(2));
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_LT(run.seconds, 30) << run.output;
+        for (const std::string& line : hang.said)
+            EXPECT_TRUE(Contains(run.output, line)) << run.output;
+    }
 }
 
 TEST(TestSafetyNet, AProcessATestLeftRunningEndsWithItEvenDetached)
