@@ -59,6 +59,22 @@ protected:
         };
     }
 
+    // One part: the database opened as a document, changed so and closed.
+    std::function<void(int, Trial*)> InDocument(const std::function<void(Document&)>& change)
+    {
+        return [this, change](int parts, Trial* trial) {
+            Document doc;
+            if (!doc.Open(path))
+                return;
+            if (parts) {
+                change(doc);
+                if (trial)
+                    trial->EndOfPart();
+            }
+            doc.Close();
+        };
+    }
+
     void Run(const std::string& name, int parts, const std::function<void(int, Trial*)>& operation)
     {
         RunCrashTrials<Records>(name, dir.path(), parts, operation,
@@ -198,18 +214,10 @@ TEST_F(DatabaseFaults, ImportingText)
     MakeBase(10, 0);
     const std::string source = dir.file("import.txt");
     WriteSampleImport(source);
-    Run("import", 1, [&](int parts, Trial* trial) {
-        Document doc;
-        if (!doc.Open(path))
-            return;
-        if (parts) {
-            TextImportResult result;
-            ImportSample(doc, DbPath(source), &result);
-            if (trial)
-                trial->EndOfPart();
-        }
-        doc.Close();
-    });
+    Run("import", 1, InDocument([&](Document& doc) {
+        TextImportResult result;
+        ImportSample(doc, DbPath(source), &result);
+    }));
 }
 
 TEST_F(DatabaseFaults, MergingAnotherDatabase)
@@ -222,18 +230,10 @@ TEST_F(DatabaseFaults, MergingAnotherDatabase)
         for (int n = 100; n < 150; ++n)
             AddSample(other.Data(), n);
     }
-    Run("merge", 1, [&](int parts, Trial* trial) {
-        Document doc;
-        if (!doc.Open(path))
-            return;
-        if (parts) {
-            MergeResult result;
-            MergeDatabase(doc, DbPath(dir.file("other.dqx")), &result);
-            if (trial)
-                trial->EndOfPart();
-        }
-        doc.Close();
-    });
+    Run("merge", 1, InDocument([&](Document& doc) {
+        MergeResult result;
+        MergeDatabase(doc, DbPath(dir.file("other.dqx")), &result);
+    }));
 }
 
 TEST_F(DatabaseFaults, SplittingIntoANewFile)
@@ -242,18 +242,10 @@ TEST_F(DatabaseFaults, SplittingIntoANewFile)
     const PathRecord target = DbPath(dir.file("split.dqx"));
     RunCrashTrials<Records>(
         "split", dir.path(), 1,
-        [&](int parts, Trial* trial) {
-            Document doc;
-            if (!doc.Open(path))
-                return;
-            if (parts) {
-                SplitResult result;
-                SplitDatabase(doc, target, &result);
-                if (trial)
-                    trial->EndOfPart();
-            }
-            doc.Close();
-        },
+        InDocument([&](Document& doc) {
+            SplitResult result;
+            SplitDatabase(doc, target, &result);
+        }),
         [&](int64_t* checked) {
             Records both;
             for (const std::string& r : UserOpen(path, checked))
