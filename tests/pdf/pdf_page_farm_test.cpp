@@ -8,8 +8,10 @@
 // out byte for byte as the painter alone makes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -221,34 +223,53 @@ std::vector<uint8_t> PlainDib(uint8_t blue, uint8_t green, uint8_t red)
     return dib;
 }
 
-TEST(PdfPageFarm, APicturePrintedOnEveryPageIsStoredOnceAndAnotherBesideIt)
+// Three pages of four cards printed through a print job into the PDF file
+// `path`, each card drawn so; the file.
+std::string PrintThreePagesOfFourCards(const std::string& path,
+                                       const std::function<void(Dc*, int page, int card)>& draw)
 {
-    TempDir dir;
-    const std::unique_ptr<QPrinter> printer = PdfPrinter(dir.file("pictures.pdf"));
+    const std::unique_ptr<QPrinter> printer = PdfPrinter(path);
     {
         auto dc = PdfPrintJobDc(printer.get());
-        ASSERT_TRUE(dc->beginOutput());
+        if (!dc->beginOutput()) {
+            ADD_FAILURE() << "the job did not begin";
+            return {};
+        }
         for (int page = 0; page < 3; ++page) {
-            // A new copy of the same picture for every card, as a merge
-            // print makes them, and a second picture on the last page.
-            const std::vector<uint8_t> logo = PlainDib(200, 40, 10);
             for (int card = 0; card < 4; ++card)
-                EXPECT_NE(dc->stretchDIBits(100 + 400 * card, 100, 320, 160, 0, 0, 16, 8, logo.data() + 40,
-                                            logo.data(), SRCCOPY),
-                          0);
-            if (page == 2) {
-                const std::vector<uint8_t> other = PlainDib(10, 200, 40);
-                dc->stretchDIBits(100, 600, 320, 160, 0, 0, 16, 8, other.data() + 40, other.data(), SRCCOPY);
-            }
+                draw(dc.get(), page, card);
             EXPECT_TRUE(dc->newPage());
         }
         EXPECT_TRUE(dc->flush());
     }
-    const std::string pdf = ReadFileBytes(printer->outputFileName().toStdString());
-    size_t images = 0;
+    return ReadFileBytes(path);
+}
+
+// Where each image object of the PDF file stands.
+std::vector<size_t> Images(const std::string& pdf)
+{
+    std::vector<size_t> images;
     for (size_t at = pdf.find("/Subtype /Image"); at != std::string::npos; at = pdf.find("/Subtype /Image", at + 1))
-        ++images;
-    EXPECT_EQ(images, 2u);
+        images.push_back(at);
+    return images;
+}
+
+TEST(PdfPageFarm, APicturePrintedOnEveryPageIsStoredOnceAndAnotherBesideIt)
+{
+    TempDir dir;
+    // A new copy of the same picture for every card, as a merge print makes
+    // them, and a second picture on the last page.
+    const std::string pdf = PrintThreePagesOfFourCards(dir.file("pictures.pdf"), [](Dc* dc, int page, int card) {
+        const std::vector<uint8_t> logo = PlainDib(200, 40, 10);
+        EXPECT_NE(dc->stretchDIBits(100 + 400 * card, 100, 320, 160, 0, 0, 16, 8, logo.data() + 40, logo.data(),
+                                    SRCCOPY),
+                  0);
+        if (page == 2 && card == 3) {
+            const std::vector<uint8_t> other = PlainDib(10, 200, 40);
+            dc->stretchDIBits(100, 600, 320, 160, 0, 0, 16, 8, other.data() + 40, other.data(), SRCCOPY);
+        }
+    });
+    EXPECT_EQ(Images(pdf).size(), 2u);
     if (Shell(dir, "command -v pdftoppm >/dev/null") != 0)
         SKIP_FOR_MISSING_TOOL() << "poppler-utils are not installed";
     // Each picture in its own colour: four of the one, one of the other.
@@ -272,29 +293,19 @@ TEST(PdfPageFarm, APicturePrintedOnEveryPageIsStoredOnceAndAnotherBesideIt)
 TEST(PdfPageFarm, APatternFilledOnEveryCardIsStoredOnce)
 {
     TempDir dir;
-    const std::unique_ptr<QPrinter> printer = PdfPrinter(dir.file("patterns.pdf"));
-    {
-        auto dc = PdfPrintJobDc(printer.get());
-        ASSERT_TRUE(dc->beginOutput());
-        for (int page = 0; page < 3; ++page) {
-            // A new brush of the same tile for every card, as every card
-            // makes it again.
-            for (int card = 0; card < 4; ++card) {
-                QImage tile(16, 16, QImage::Format_RGB32);
-                tile.fill(QColor(250, 250, 0));
-                tile.setPixelColor(3, 3, QColor(0, 0, 250));
-                dc->selectBrush(Brush{BS_PATTERN, kBlack, 0, nullptr, std::make_shared<const QImage>(tile)});
-                dc->rectangle(100 + 400 * card, 100, 400 + 400 * card, 300);
-            }
-            EXPECT_TRUE(dc->newPage());
-        }
-        EXPECT_TRUE(dc->flush());
-    }
-    const std::string pdf = ReadFileBytes(printer->outputFileName().toStdString());
-    size_t tiles = 0;
-    for (size_t at = pdf.find("/Subtype /Image"); at != std::string::npos; at = pdf.find("/Subtype /Image", at + 1))
-        tiles += pdf.compare(pdf.find("/Height", at), 11, "/Height 16\n") == 0;
-    EXPECT_EQ(tiles, 1u);
+    // A new brush of the same tile for every card, as every card makes it
+    // again.
+    const std::string pdf = PrintThreePagesOfFourCards(dir.file("patterns.pdf"), [](Dc* dc, int, int card) {
+        QImage tile(16, 16, QImage::Format_RGB32);
+        tile.fill(QColor(250, 250, 0));
+        tile.setPixelColor(3, 3, QColor(0, 0, 250));
+        dc->selectBrush(Brush{BS_PATTERN, kBlack, 0, nullptr, std::make_shared<const QImage>(tile)});
+        dc->rectangle(100 + 400 * card, 100, 400 + 400 * card, 300);
+    });
+    const std::vector<size_t> images = Images(pdf);
+    EXPECT_EQ(std::count_if(images.begin(), images.end(),
+                            [&pdf](size_t at) { return pdf.compare(pdf.find("/Height", at), 11, "/Height 16\n") == 0; }),
+              1);
 }
 
 }  // namespace
