@@ -48,6 +48,17 @@ protected:
 
     // The start of the company line.
     QPoint Company() const { return CardPoint(66, 28); }
+
+    // The word typed at the start of the company line, which the window
+    // then scrolls away from.
+    void TypeAtTheCompanyLinesStartAndScrollAway(const char* word)
+    {
+        Click(Company());
+        Key(Qt::Key_Home);
+        Type(word);
+        ScrollAway();
+        ASSERT_FALSE(Shown(Company()));
+    }
 };
 
 TEST_F(ScrollToTextJourney, TheCaretsKeysBringTheTextBackIntoView)
@@ -68,11 +79,7 @@ TEST_F(ScrollToTextJourney, FindNextShowsTheMatchAndReplaceRedrawsCleanly)
 {
     // Before the company's field, so that the word stands where the line
     // starts.
-    Click(Company());
-    Key(Qt::Key_Home);
-    Type("Mill ");
-    ScrollAway();
-    ASSERT_FALSE(Shown(Company()));
+    ASSERT_NO_FATAL_FAILURE(TypeAtTheCompanyLinesStartAndScrollAway("Mill "));
     Key(Qt::Key_Home);
     // Home shows the line again; the window leaves it for the search.
     ScrollAway();
@@ -102,11 +109,7 @@ TEST_F(ScrollToTextJourney, FindNextShowsTheMatchAndReplaceRedrawsCleanly)
 
 TEST_F(ScrollToTextJourney, TheSpellingCheckShowsTheWordItStopsAt)
 {
-    Click(Company());
-    Key(Qt::Key_Home);
-    Type("Zorblaxx ");
-    ScrollAway();
-    ASSERT_FALSE(Shown(Company()));
+    ASSERT_NO_FATAL_FAILURE(TypeAtTheCompanyLinesStartAndScrollAway("Zorblaxx "));
     bool shownWhileAsked = false;
     QString asked;
     DialogDriver spelling = [this, &shownWhileAsked, &asked](QWidget* dialog) {
