@@ -22,16 +22,9 @@
 #include "typography/font_combo_box.h"
 #include "typography/font_table.h"
 #include "journey_fixture.h"
+#include "support/occurrences.h"
 
 namespace {
-
-size_t Count(const std::string& text, const std::string& what)
-{
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 class ClipboardFramesJourney : public JourneyTest {
 protected:
@@ -56,7 +49,7 @@ protected:
         ASSERT_TRUE(Trigger("File > Save"));
         ASSERT_TRUE(Trigger("File > Close"));
         const std::string dump = Tool("card dump '" + card + "'");
-        EXPECT_EQ(Count(dump, ": type 11,"), 2u) << dump;
+        EXPECT_EQ(Occurrences(dump, ": type 11,"), 2u) << dump;
         EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
     }
 };

@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "support/needed_tools.h"
+#include "support/occurrences.h"
 #include "app/card_app.h"
 #include "app/child_frame.h"
 #include "app/command_line.h"
@@ -135,10 +136,7 @@ TEST_F(CommandLineJourney, SlashPPrintsASheetOfTheCardWithoutTheWindow)
     // names where the user gave none.
     EXPECT_NE(text.find("\f"), std::string::npos);
     EXPECT_NE(text.find("FirstName LastName"), std::string::npos) << text;
-    size_t phones = 0;
-    for (size_t at = text.find("Tel."); at != std::string::npos; at = text.find("Tel.", at + 1))
-        ++phones;
-    EXPECT_EQ(phones, 10u) << text;
+    EXPECT_EQ(Occurrences(text, "Tel."), 10u) << text;
 }
 
 // A print from the command line sends what File > Print > Sheet of Active

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/needed_tools.h"
+#include "support/occurrences.h"
 #include "support/postscript_as_run.h"
 #include "carddoc/labels_doc.h"
 #include "foundation/cp1252.h"
@@ -116,10 +117,7 @@ TEST_F(PostScriptPrintJourney, APostScriptFileCarriesTheEpsPictureAndLooksLikeTh
     const size_t begin = job.find("%%BeginDocument:A\n" + epsText + "%%EndDocument\n", prolog);
     ASSERT_NE(begin, std::string::npos);
     EXPECT_EQ(job.find(kEpsEpilog, begin), begin + 18 + epsText.size() + 14);
-    size_t copies = 0;
-    for (size_t at = job.find(epsText); at != std::string::npos; at = job.find(epsText, at + 1))
-        ++copies;
-    EXPECT_EQ(copies, 10u);
+    EXPECT_EQ(Occurrences(job, epsText), 10u);
     const QImage sheet = Rendered(ps, TempFile("sheet.png"));
     ASSERT_FALSE(sheet.isNull());
 

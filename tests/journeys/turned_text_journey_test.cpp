@@ -18,6 +18,7 @@
 #include "dialogs/text_box_info_dialog.h"
 #include "journey_fixture.h"
 #include "support/needed_tools.h"
+#include "support/occurrences.h"
 #include "support/run_program.h"
 
 namespace {
@@ -264,10 +265,7 @@ TEST_F(TurnedTextJourney, ASmallAndALargeFrameShowTheirWordAtEveryAngle)
         for (char c : text.out)
             if (c != ' ' && c != '\n')
                 joined += c;
-        int words = 0;
-        for (size_t at = joined.find("ACCESS"); at != std::string::npos; at = joined.find("ACCESS", at + 1))
-            ++words;
-        EXPECT_EQ(words, 20) << "the print at " << angle << " degrees";
+        EXPECT_EQ(Occurrences(joined, "ACCESS"), 20u) << "the print at " << angle << " degrees";
     }
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
 }

@@ -34,6 +34,7 @@
 #include "pdf/pdf_print_job.h"
 #include "pdf/zlib_inflate.h"
 #include "support/file_size_limit.h"
+#include "support/occurrences.h"
 #include "support/shell.h"
 
 namespace {
@@ -443,10 +444,7 @@ TEST(PdfPageFarm, PagesMadeBesideThePainterComeOutByteForByteAsThePainterMakesTh
     constexpr int kPages = 600;
     ASSERT_TRUE(PrintWithMakers(dir.file("alone.pdf"), 0, kPages));
     const std::string alone = UndatedFile(dir.file("alone.pdf"));
-    int streams = 0;
-    for (size_t at = alone.find("/Type /ObjStm"); at != std::string::npos; at = alone.find("/Type /ObjStm", at + 1))
-        ++streams;
-    ASSERT_GE(streams, 3);
+    ASSERT_GE(Occurrences(alone, "/Type /ObjStm"), 3u);
     for (int makers : {1, 3}) {
         const std::string name = "makers" + std::to_string(makers) + ".pdf";
         ASSERT_TRUE(PrintWithMakers(dir.file(name), makers, kPages)) << makers;
