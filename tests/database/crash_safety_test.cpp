@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <set>
 
@@ -78,15 +77,12 @@ protected:
     {
         // Left unpacked: the deleted records stay for the test's own close.
         ASSERT_TRUE(MakeSampleDatabase(path, live, deleted));
-        std::ifstream in(file, std::ios::binary);
-        base.assign(std::istreambuf_iterator<char>(in), {});
+        base = ReadFileBytes(file);
     }
 
     void RestoreBase()
     {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(base.data()), std::streamsize(base.size()));
-        out.close();
+        WriteFileBytes(file, base);
         std::filesystem::remove(file + "~");
         std::filesystem::remove(dir.file("c.idx"));
     }
@@ -170,7 +166,7 @@ protected:
         return records;
     }
 
-    std::vector<char> base;
+    std::string base;
 };
 
 // Opens the database, makes the change and closes it; a database that

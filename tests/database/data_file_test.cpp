@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "database/database_header.h"
 #include "database/db_file_io.h"
@@ -17,12 +16,6 @@
 #include "support/temp_dir.h"
 
 namespace {
-
-std::vector<uint8_t> FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 class DataFileTest : public ::testing::Test {
 protected:
@@ -426,10 +419,7 @@ TEST_F(DataFileTest, AnOpenThatIsRefusedLeavesTheFileUntouched)
     for (const auto& [version, mark] : {std::pair<uint32_t, uint32_t>{6, 0}, {5, 1}}) {
         PutU32LE(&bytes[dbh::kVersion], version);
         PutU32LE(&bytes[dbh::kDataMark], mark);
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
+        WriteFileBytes(file, bytes);
         capture.answer(kIdCancel);
         DatabaseSession refused;
         EXPECT_FALSE(refused.Open(path));
