@@ -232,11 +232,7 @@ TEST(Decoding, PostnetAndFimMatchAnIndependentEncoder)
             theirs += i < tall.size() ? tall[i] : '0';
         bool encoded = false;
         const QImage image = RenderBarcode(MakeRecord(kBarcodePostnet, data), 4, 1, &encoded);
-        int bottom = image.height() - 1, top = 0;
-        while (RowRuns(image, bottom).empty())
-            --bottom;
-        while (RowRuns(image, top).empty())
-            ++top;
+        const auto [top, bottom] = InkRows(image);
         std::string ours;
         for (int x = 1; x < image.width(); ++x) {
             if (IsInk(image, x, bottom) && !IsInk(image, x - 1, bottom))

@@ -53,9 +53,7 @@ TEST(BarcodeDrawing, PostnetAndHorBarsAtOnePointPerUnit)
     bool encoded = false;
     const QImage postnet = RenderBarcode(MakeRecord(kBarcodePostnet, "12345"), 1, 1, &encoded, 10);
     ASSERT_TRUE(encoded);
-    int bottom = postnet.height() - 1;
-    while (RowRuns(postnet, bottom).empty())
-        --bottom;
+    const int bottom = InkRows(postnet).second;
     // Two frame bars and six digits of five, each a line one unit wide;
     // tall bars 8 units, short ones 3, on one bottom line.
     const std::vector<int> runs = RowRuns(postnet, bottom);
@@ -82,9 +80,7 @@ TEST(BarcodeDrawing, PostnetAndHorBarsAtOnePointPerUnit)
     const QImage bars = RenderBarcode(field, 1, 1, &encoded, 10);
     ASSERT_TRUE(encoded);
     EXPECT_EQ(ColumnRunsUpward(bars, MiddleInkColumn(bars)), (std::vector<int>{5, 5, 5, 5, 5, 5, 5}));
-    int top = 0;
-    while (RowRuns(bars, top).empty())
-        ++top;
+    const int top = InkRows(bars).first;
     EXPECT_EQ(RowRuns(bars, top), std::vector<int>{72});
     EXPECT_EQ(Measure(field).right, 72 + 4);
 }
@@ -261,9 +257,7 @@ TEST(BarcodeDrawing, InterleavedBearersRunPastBothEnds)
     rec.barHeight = 30.0;
     bool encoded = false;
     const QImage image = RenderBarcode(rec, 2, 1, &encoded, 20);
-    int top = 0;
-    while (RowRuns(image, top).empty())
-        ++top;
+    const int top = InkRows(image).first;
     // Nine modules a digit, one for each end, and one more each side.
     EXPECT_EQ(RowRuns(image, top + 5), std::vector<int>{2 * (9 * 7 + 2)});
     EXPECT_GT(RowRuns(image, top + 10).size(), 10u);

@@ -114,23 +114,42 @@ std::vector<int> ColumnRunsUpward(const QImage& image, int x)
     return Runs(image.height(), [&](int i) { return IsInk(image, x, image.height() - 1 - i); });
 }
 
+namespace {
+
+// The first and last of `count` lines that hold ink; blank(i) tells an
+// empty line. On a blank image both stand at the last line.
+template <class Blank>
+std::pair<int, int> InkSpan(int count, Blank blank)
+{
+    int first = 0, last = count - 1;
+    while (first < last && blank(first))
+        ++first;
+    while (last > first && blank(last))
+        --last;
+    return {first, last};
+}
+
+}  // namespace
+
+std::pair<int, int> InkRows(const QImage& image)
+{
+    return InkSpan(image.height(), [&](int y) { return RowRuns(image, y).empty(); });
+}
+
+std::pair<int, int> InkColumns(const QImage& image)
+{
+    return InkSpan(image.width(), [&](int x) { return ColumnRunsUpward(image, x).empty(); });
+}
+
 int MiddleInkRow(const QImage& image)
 {
-    int top = 0, bottom = image.height() - 1;
-    while (top < bottom && RowRuns(image, top).empty())
-        ++top;
-    while (bottom > top && RowRuns(image, bottom).empty())
-        --bottom;
+    const auto [top, bottom] = InkRows(image);
     return (top + bottom) / 2;
 }
 
 int MiddleInkColumn(const QImage& image)
 {
-    int left = 0, right = image.width() - 1;
-    while (left < right && ColumnRunsUpward(image, left).empty())
-        ++left;
-    while (right > left && ColumnRunsUpward(image, right).empty())
-        --right;
+    const auto [left, right] = InkColumns(image);
     return (left + right) / 2;
 }
 

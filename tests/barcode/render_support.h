@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -30,7 +31,10 @@ bool IsInk(const QImage& image, int x, int y);
 // to the last, along a row (left to right) or a column (bottom to top).
 std::vector<int> RowRuns(const QImage& image, int y);
 std::vector<int> ColumnRunsUpward(const QImage& image, int x);
-// The row or column through the middle of the ink.
+// The first and last rows (top, bottom) or columns (left, right) that hold
+// ink, and the row or column through the middle of it.
+std::pair<int, int> InkRows(const QImage& image);
+std::pair<int, int> InkColumns(const QImage& image);
 int MiddleInkRow(const QImage& image);
 int MiddleInkColumn(const QImage& image);
 // Runs as module counts; empty when a run is not a whole number of modules.

@@ -139,10 +139,8 @@ TEST_F(CardCommandTest, ShadeAndWidthChecks)
     EXPECT_EQ(a->Attributes().fillTint, 20);
 
     // Other... goes through the prompt.
-    dialogs.Ok<CDlgOtherValue>([](CDlgOtherValue& d) {
-        OtherValueRecord r = d.Record();
+    dialogs.OkChanged<CDlgOtherValue>([](OtherValueRecord& r) {
         r.value = 35;
-        d.SetRecord(r);
     });
     doc->OnCommand(kCmdFillShadeOther);
     EXPECT_EQ(a->Attributes().fillTint, 35);

@@ -22,8 +22,7 @@ using CardFile = CardDocTest;
 TEST_F(CardFile, ASavedCardHasTheHeaderBlocksAndSectionsInPlace)
 {
     auto doc = CardWithText("Ada Lovelace\rAnalyst");
-    const PathRecord path = DocPath("card.lqx");
-    ASSERT_TRUE(doc->DoSave(&path));
+    ASSERT_TRUE(SaveNamed(*doc, "card.lqx"));
     const std::string b = Bytes("card.lqx");
     ASSERT_GT(b.size(), size_t(kCardDataStart));
     EXPECT_EQ(b.substr(0, 20), std::string("\0\0\0\0blXQ1_XQblXQ\x0A\0\0\0", 20));
@@ -58,8 +57,7 @@ TEST_F(CardFile, AReopenedCardHasItsPagesFramesTextAndSettings)
     {
         auto doc = CardWithText("Ada Lovelace\rAnalyst");
         doc->PrintSettings().bytes[30] = 7;
-        const PathRecord path = DocPath("card.lqx");
-    ASSERT_TRUE(doc->DoSave(&path));
+        ASSERT_TRUE(SaveNamed(*doc, "card.lqx"));
     }
     auto doc = OpenCardDocument(DocPath("card.lqx"));
     ASSERT_NE(doc, nullptr) << alerts_.lastText();

@@ -22,8 +22,7 @@ protected:
     {
         CardDocTest::SetUp();
         auto doc = CardWithText("Grace Hopper");
-        const PathRecord path = DocPath("good.lqx");
-        ASSERT_TRUE(doc->DoSave(&path));
+        ASSERT_TRUE(SaveNamed(*doc, "good.lqx"));
         good_ = Bytes("good.lqx");
         alerts_.clear();
     }

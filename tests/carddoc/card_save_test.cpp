@@ -52,8 +52,7 @@ TEST_F(CardSave, AFailedWriteKeepsTheOldFileAndTheChanges)
 TEST_F(CardSave, TheNextSaveClearsWhatAKilledSaveLeftBeside)
 {
     auto doc = CardWithText("Saved twice");
-    const PathRecord path = DocPath("card.lqx");
-    ASSERT_TRUE(doc->DoSave(&path));
+    ASSERT_TRUE(SaveNamed(*doc, "card.lqx"));
     // A save killed half way left its file; an hour later the next save
     // takes it away.
     WriteFileBytes(docs_.file("LQX2B7.TMP"), "half a card");

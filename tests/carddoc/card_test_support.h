@@ -44,6 +44,12 @@ protected:
         return r;
     }
     std::string Bytes(const std::string& name) const { return ReadFileBytes(docs_.file(name)); }
+    // Saves the document as `name` in the documents folder.
+    bool SaveNamed(CLabelsDoc& doc, const std::string& name) const
+    {
+        const PathRecord path = DocPath(name);
+        return doc.DoSave(&path);
+    }
     int Leftovers(const char* pattern) const
     {
         return int(QDir(QString::fromStdString(docs_.path())).entryList({pattern}, QDir::Files).size());

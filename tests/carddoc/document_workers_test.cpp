@@ -16,13 +16,10 @@ TEST_F(DocumentWorkerTest, GuideSettingsStoreTheFlagsAndMakeAGridOnlyWhenAsked)
     doc->SetShowGuides(true);
     doc->SetSnapToGuides(false);
     GuideSettingsRecord given;
-    dialogs.Ok<CDlgGuideSettings>([&](CDlgGuideSettings& d) {
-        given = d.Record();
-        GuideSettingsRecord r = given;
+    dialogs.OkChanged<CDlgGuideSettings>([&](GuideSettingsRecord& r) {
         r.showGuide = 0;
         r.snapToGuide = 1;
-        d.SetRecord(r);
-    });
+    }, &given);
     doc->DoGuideSettings();
     EXPECT_EQ(given.units, 1);
     EXPECT_EQ(given.showGuide, 1);
@@ -31,12 +28,10 @@ TEST_F(DocumentWorkerTest, GuideSettingsStoreTheFlagsAndMakeAGridOnlyWhenAsked)
     EXPECT_TRUE(doc->SnapsToGuides());
     EXPECT_FALSE(doc->IsModified());  // no grid was asked for
 
-    dialogs.Ok<CDlgGuideSettings>([&](CDlgGuideSettings& d) {
-        GuideSettingsRecord r = d.Record();
+    dialogs.OkChanged<CDlgGuideSettings>([&](GuideSettingsRecord& r) {
         r.horizontal = 36.9;
         r.vertical = 18.2;
         r.changed = 1;
-        d.SetRecord(r);
     });
     doc->DoGuideSettings();
     int16_t x = 0;

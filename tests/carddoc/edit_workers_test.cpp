@@ -161,11 +161,9 @@ TEST_F(EditWorkerTest, InsertAndDeletePages)
 
     // Two at the end: the page shown stays the one shown.
     const int16_t first = doc->GetCurrentPage();
-    dialogs.Ok<CDlgInsertPage>([](CDlgInsertPage& d) {
-        InsertPageRecord r = d.Record();
+    dialogs.OkChanged<CDlgInsertPage>([](InsertPageRecord& r) {
         r.count = 2;
         r.place = 3;
-        d.SetRecord(r);
     });
     ASSERT_TRUE(doc->OnCommand(kCmdInsertPage));
     EXPECT_EQ(doc->GetPageCount(), n + 2);
@@ -173,10 +171,8 @@ TEST_F(EditWorkerTest, InsertAndDeletePages)
     EXPECT_TRUE(Enabled(kCmdDeletePage));
 
     // One before the page shown: the same page is shown, numbered on.
-    dialogs.Ok<CDlgInsertPage>([](CDlgInsertPage& d) {
-        InsertPageRecord r = d.Record();
+    dialogs.OkChanged<CDlgInsertPage>([](InsertPageRecord& r) {
         r.place = 1;
-        d.SetRecord(r);
     });
     doc->DoInsertPage();
     EXPECT_EQ(doc->GetPageCount(), n + 3);
@@ -187,13 +183,11 @@ TEST_F(EditWorkerTest, InsertAndDeletePages)
     Box(10, 10, 50, 50);
     const int32_t framesBefore = doc->Frames()->Count();
     ASSERT_TRUE(doc->SwitchToPage(first));
-    dialogs.Ok<CDlgDeletePages>([&](CDlgDeletePages& d) {
-        DeletePagesRecord r = d.Record();
+    dialogs.OkChanged<CDlgDeletePages>([&](DeletePagesRecord& r) {
         EXPECT_EQ(r.fromPage, first);
         EXPECT_EQ(r.total, n + 3);
         r.fromPage = first + 2;
         r.thruPage = first + 3;
-        d.SetRecord(r);
     });
     ASSERT_TRUE(doc->OnCommand(kCmdDeletePage));
     EXPECT_EQ(doc->GetPageCount(), n + 1);

@@ -308,8 +308,7 @@ TEST_F(LabelPlacement, EveryEdgeOfEveryLabelLandsOnTheStockOnItsPaper)
             auto doc = Card(layout);
             ASSERT_NE(doc, nullptr);
             PrintThroughDialog(*doc, dialogPdf);
-            const PathRecord path = DocPath("card.lqx");
-            ASSERT_TRUE(doc->DoSave(&path));
+            ASSERT_TRUE(SaveNamed(*doc, "card.lqx"));
         }
         ASSERT_EQ(Shell(docs_, "\"$T\" print-pdf card.lqx tool.pdf >/dev/null && "
                                "\"$T\" print-ps card.lqx tool.ps >/dev/null"),

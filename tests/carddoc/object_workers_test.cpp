@@ -48,10 +48,8 @@ TEST_F(ObjectWorkerTest, OtherValuePromptsOpenWithTheCurrentValueAndPassTheAnswe
     doc->DoOtherShade(0);
     EXPECT_EQ(a->Attributes().borderTint, tintBefore);
 
-    dialogs.Ok<CDlgOtherValue>([](CDlgOtherValue& d) {
-        OtherValueRecord r = d.Record();
+    dialogs.OkChanged<CDlgOtherValue>([](OtherValueRecord& r) {
         r.value = 25;
-        d.SetRecord(r);
     });
     doc->DoOtherShade(0);
     EXPECT_EQ(a->Attributes().borderTint, 25);
@@ -59,11 +57,9 @@ TEST_F(ObjectWorkerTest, OtherValuePromptsOpenWithTheCurrentValueAndPassTheAnswe
     EXPECT_EQ(a->Attributes().fillTint, 25);
     EXPECT_EQ(UndoText(), "Undo Change Frame");
 
-    dialogs.Ok<CDlgOtherValue>([](CDlgOtherValue& d) {
-        OtherValueRecord r = d.Record();
+    dialogs.OkChanged<CDlgOtherValue>([](OtherValueRecord& r) {
         EXPECT_STREQ(r.caption, "Other Width");
         r.value = 7;
-        d.SetRecord(r);
     });
     doc->DoOtherWidth();
     EXPECT_EQ(a->Geometry().lineWidth, 7);
@@ -71,13 +67,11 @@ TEST_F(ObjectWorkerTest, OtherValuePromptsOpenWithTheCurrentValueAndPassTheAnswe
     TextAttrs t = doc->CurrentTextAttrs();
     t.size = 12;
     doc->SetTextAttrs(t);
-    dialogs.Ok<CDlgOtherValue>([](CDlgOtherValue& d) {
-        OtherValueRecord r = d.Record();
+    dialogs.OkChanged<CDlgOtherValue>([](OtherValueRecord& r) {
         EXPECT_EQ(r.value, 12);
         EXPECT_EQ(r.minimum, 6);
         EXPECT_EQ(r.maximum, 400);
         r.value = 900;  // past what the dialog would let through
-        d.SetRecord(r);
     });
     doc->DoOtherSize();
     EXPECT_EQ(doc->CurrentTextAttrs().size, 400);
@@ -92,15 +86,12 @@ TEST_F(ObjectWorkerTest, ObjectInfoWritesOnlyTheChangedFields)
     const int16_t widthB = b->Geometry().width;
 
     ObjectInfoRecord given;
-    dialogs.Ok<CDlgObjectInfo>([&](CDlgObjectInfo& d) {
-        given = d.Record();
-        ObjectInfoRecord r = given;
+    dialogs.OkChanged<CDlgObjectInfo>([&](ObjectInfoRecord& r) {
         r.height = 55;
         r.width = 999;  // not marked as changed: must not be written
         r.locked = 1;
         r.flags = kFieldHeight | kFieldLocked;
-        d.SetRecord(r);
-    });
+    }, &given);
     doc->DoObjectInfo();
     EXPECT_EQ(dialogs.runs, 1);
     // Widths differ, so the width is left out of what the selection shares.
@@ -155,11 +146,9 @@ TEST_F(ObjectWorkerTest, TextBoxInfoRewritesEveryField)
     FrameObj* b = Frame(kFrameText, 20, 80, 140, 130);
     a->SetTextInset(3);
     Select({a, b});
-    dialogs.Ok<CDlgTextBoxInfo>([](CDlgTextBoxInfo& d) {
-        TextBoxInfoRecord r = d.Record();
+    dialogs.OkChanged<CDlgTextBoxInfo>([](TextBoxInfoRecord& r) {
         r.textInset = 6.7;
         r.mask = 0;  // the worker writes everything whatever the dialog says
-        d.SetRecord(r);
     });
     doc->DoTextBoxInfo();
     EXPECT_EQ(a->Block().textInset, 6);
@@ -170,10 +159,8 @@ TEST_F(ObjectWorkerTest, TextBoxInfoRewritesEveryField)
     EXPECT_EQ(b->Geometry().height, 50);
     EXPECT_EQ(a->Geometry().width, 100);
     EXPECT_EQ(b->Geometry().width, 120);
-    dialogs.Ok<CDlgTextBoxInfo>([](CDlgTextBoxInfo& d) {
-        TextBoxInfoRecord r = d.Record();
+    dialogs.OkChanged<CDlgTextBoxInfo>([](TextBoxInfoRecord& r) {
         r.boxAngle = 45;
-        d.SetRecord(r);
     });
     doc->DoTextBoxInfo();
     for (FrameObj* f : {a, b})
@@ -187,16 +174,13 @@ TEST_F(ObjectWorkerTest, LineInfoSetsCapsColourAndEndPoints)
     FrameObj* line = Frame(kFrameLine, 20, 20, 120, 60);
     Select({line});
     LineInfoRecord given;
-    dialogs.Ok<CDlgLineInfo>([&](CDlgLineInfo& d) {
-        given = d.Record();
-        LineInfoRecord r = given;
+    dialogs.OkChanged<CDlgLineInfo>([&](LineInfoRecord& r) {
         r.leftCap = 3;
         r.rightCap = 5;
         r.colour = 6;
-        r.rightAcross = given.rightAcross + 10;
+        r.rightAcross += 10;
         r.flags = kFieldLeftSide | kFieldRightSide | kFieldLineColour | kFieldWidth;
-        d.SetRecord(r);
-    });
+    }, &given);
     doc->DoLineInfo();
     EXPECT_EQ(given.endPointLock, 1);
     EXPECT_EQ(line->Geometry().sides, 0x35);
@@ -212,15 +196,12 @@ TEST_F(ObjectWorkerTest, FrameInfoSetsSidesAndTheBorder)
     FrameObj* a = Box(20, 20, 80, 60);
     Select({a});
     FrameInfoRecord given;
-    dialogs.Ok<CDlgFrameInfo>([&](CDlgFrameInfo& d) {
-        given = d.Record();
-        FrameInfoRecord r = given;
+    dialogs.OkChanged<CDlgFrameInfo>([&](FrameInfoRecord& r) {
         r.width = 4;
         r.above = 0;
         r.left = 1;
         r.flags = kFieldLineWidth | kFieldAbove | kFieldLeftSide;
-        d.SetRecord(r);
-    });
+    }, &given);
     const uint8_t sides = a->Geometry().sides;
     doc->DoFrameInfo();
     EXPECT_EQ(given.sidesAllowed, 1);
@@ -236,13 +217,10 @@ TEST_F(ObjectWorkerTest, FillInfoOpaqueWithoutAColourGivesColourOne)
     filled->SetColour(5, 2);
     Select({clear});
     FillInfoRecord given;
-    dialogs.Ok<CDlgFillInfo>([&](CDlgFillInfo& d) {
-        given = d.Record();
-        FillInfoRecord r = given;
+    dialogs.OkChanged<CDlgFillInfo>([&](FillInfoRecord& r) {
         r.opaque = 1;
         r.flags = kFieldOpaque;
-        d.SetRecord(r);
-    });
+    }, &given);
     doc->DoFillInfo();
     EXPECT_EQ(given.opaque, 0);
     EXPECT_EQ(clear->Attributes().background, 1);
@@ -251,22 +229,18 @@ TEST_F(ObjectWorkerTest, FillInfoOpaqueWithoutAColourGivesColourOne)
     // not clear.
     clear->SetColour(kNoBackground, 2);
     Select({clear, filled});
-    dialogs.Ok<CDlgFillInfo>([&](CDlgFillInfo& d) {
-        FillInfoRecord r = d.Record();
+    dialogs.OkChanged<CDlgFillInfo>([&](FillInfoRecord& r) {
         r.background = 9;
         r.flags = kFieldBackground;
-        d.SetRecord(r);
     });
     doc->DoFillInfo();
     EXPECT_EQ(clear->Attributes().background, kNoBackground);
     EXPECT_EQ(filled->Attributes().background, 9);
 
     // Opaque off makes every frame clear.
-    dialogs.Ok<CDlgFillInfo>([&](CDlgFillInfo& d) {
-        FillInfoRecord r = d.Record();
+    dialogs.OkChanged<CDlgFillInfo>([&](FillInfoRecord& r) {
         r.opaque = 0;
         r.flags = kFieldOpaque;
-        d.SetRecord(r);
     });
     doc->DoFillInfo();
     EXPECT_EQ(filled->Attributes().background, kNoBackground);

@@ -87,13 +87,11 @@ TEST_F(TextBarcodeWorkerTest, CharacterInfoOnFramesWritesOnlyTheChangedFields)
     EXPECT_EQ(a->Attributes().fontStyle, 1);
     EXPECT_EQ(b->Attributes().fontStyle, 2);
 
-    dialogs.Ok<CDlgCharInfo>([](CDlgCharInfo& d) {
-        CharInfoRecord r = d.Record();
+    dialogs.OkChanged<CDlgCharInfo>([](CharInfoRecord& r) {
         r.size = 30;
         r.font = 9;  // not marked changed: must not arrive
         r.underlined = 1;
         r.flags = kCharSize | kCharStyle;
-        d.SetRecord(r);
     });
     doc->DoCharacterInfo();
     for (FrameObj* f : {a, b}) {
@@ -116,13 +114,11 @@ TEST_F(TextBarcodeWorkerTest, CharacterInfoWithTheTextToolSetsTheTypingFormat)
     EXPECT_EQ(seen.size, sizeBefore);
     EXPECT_EQ(TypingWord(kRankSize), sizeBefore);
 
-    dialogs.Ok<CDlgCharInfo>([](CDlgCharInfo& d) {
-        CharInfoRecord r = d.Record();
+    dialogs.OkChanged<CDlgCharInfo>([](CharInfoRecord& r) {
         r.bold = 1;
         r.superscript = 1;
         r.size = 40;  // unmarked
         r.flags = kCharStyle | kCharScript;
-        d.SetRecord(r);
     });
     doc->DoCharacterInfo();
     EXPECT_EQ(TypingWord(kRankStyle), 1);
@@ -150,12 +146,10 @@ TEST_F(TextBarcodeWorkerTest, ParagraphInfoAppliesWholePointsToTheCaretParagraph
     EXPECT_EQ(seen.leftIndent, before.leftIndent);
     EXPECT_EQ(CaretParagraph(), before);
 
-    dialogs.Ok<CDlgParagraphInfo>([](CDlgParagraphInfo& d) {
-        ParagraphInfoRecord r = d.Record();
+    dialogs.OkChanged<CDlgParagraphInfo>([](ParagraphInfoRecord& r) {
         r.leftIndent = 12.9;
         r.spaceAfter = 6.2;
         r.keepWithNext = 1;
-        d.SetRecord(r);
     });
     doc->DoParagraphInfo();
     const ParaFormat after = CaretParagraph();

@@ -40,6 +40,18 @@ protected:
     }
     void MoveTo(const IntPoint& p) { QTest::mouseMove(&view, view.Pixel(p)); }
     void ReleaseAt(const IntPoint& p) { QTest::mouseRelease(&view, Qt::LeftButton, {}, view.Pixel(p)); }
+    // Drags from `from` to `to`; gives the view's picture as it stood just
+    // before the release.
+    QImage DragSeeingTheLastStep(CTracker* tracker, const IntPoint& from, const IntPoint& to)
+    {
+        QImage during;
+        Drag(tracker, from, {[&] { MoveTo(to); },
+                             [&] {
+                                 during = view.surface.copy();
+                                 ReleaseAt(to);
+                             }});
+        return during;
+    }
 
     ShiftKey keys;
     SurfaceView view{300, 200, 20};
@@ -48,13 +60,8 @@ protected:
 TEST_F(TrackersTest, TheLineBandIsDrawnAndTakenAway)
 {
     const QImage before = view.surface.copy();
-    QImage during;
     CLineTracker tracker(&view, nullptr, 1, 1);
-    Drag(&tracker, IntPoint{10, 10}, {[&] { MoveTo(IntPoint{110, 10}); },
-                                      [&] {
-                                          during = view.surface.copy();
-                                          ReleaseAt(IntPoint{110, 10});
-                                      }});
+    const QImage during = DragSeeingTheLastStep(&tracker, IntPoint{10, 10}, IntPoint{110, 10});
     EXPECT_EQ(during.pixelColor(view.Pixel(IntPoint{60, 10})), QColor(Qt::black));
     EXPECT_EQ(during.pixelColor(view.Pixel(IntPoint{60, 12})), QColor(Qt::white));
     EXPECT_EQ(view.surface, before);
@@ -91,13 +98,8 @@ TEST_F(TrackersTest, ShiftKeepsALineToRightAnglesAndDiagonals)
 TEST_F(TrackersTest, ABarcodeClickGivesASmallSquareAndDrawsNothing)
 {
     const QImage before = view.surface.copy();
-    QImage during;
     CBarcodeTracker tracker(&view, nullptr, 1, 1);
-    Drag(&tracker, IntPoint{40, 40}, {[&] { MoveTo(IntPoint{70, 60}); },
-                                      [&] {
-                                          during = view.surface.copy();
-                                          ReleaseAt(IntPoint{70, 60});
-                                      }});
+    const QImage during = DragSeeingTheLastStep(&tracker, IntPoint{40, 40}, IntPoint{70, 60});
     EXPECT_EQ(during, before);
     const IntRect r = tracker.Result();
     EXPECT_EQ(r.left, 70);

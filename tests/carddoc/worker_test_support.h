@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/clipboard_wnd.h"
@@ -43,6 +45,20 @@ public:
             fill(*dialog);
             return 1;
         };
+    }
+    // OK with the record the dialog was given, once change has edited it;
+    // given, when set, keeps the record as the dialog had it.
+    template <class Dialog, class Record = std::decay_t<decltype(std::declval<Dialog&>().Record())>>
+    void OkChanged(std::type_identity_t<std::function<void(Record&)>> change,
+                   std::type_identity_t<Record*> given = nullptr)
+    {
+        Ok<Dialog>([change, given](Dialog& d) {
+            Record r = d.Record();
+            if (given)
+                *given = r;
+            change(r);
+            d.SetRecord(r);
+        });
     }
     // Cancel, after look has seen what the dialog was given.
     template <class Dialog>

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <set>
 
@@ -78,15 +77,12 @@ protected:
     {
         // Left unpacked: the deleted records stay for the test's own close.
         ASSERT_TRUE(MakeSampleDatabase(path, live, deleted));
-        std::ifstream in(file, std::ios::binary);
-        base.assign(std::istreambuf_iterator<char>(in), {});
+        base = ReadFileBytes(file);
     }
 
     void RestoreBase()
     {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(base.data()), std::streamsize(base.size()));
-        out.close();
+        WriteFileBytes(file, base);
         std::filesystem::remove(file + "~");
         std::filesystem::remove(dir.file("c.idx"));
     }
@@ -170,37 +166,41 @@ protected:
         return records;
     }
 
-    std::vector<char> base;
+    std::string base;
 };
 
-void AddOne(const PathRecord& path)
+// Opens the database, makes the change and closes it; a database that
+// does not open is left alone. The open alone packs or repairs.
+void OpenAndClose(const PathRecord& path, const std::function<void(DataFile&)>& change = nullptr)
 {
     DatabaseSession db;
     if (!db.Open(path))
         return;
-    AddSample(db.Data(), 999);
+    if (change)
+        change(db.Data());
     db.Close();
+}
+
+void AddOne(const PathRecord& path)
+{
+    OpenAndClose(path, [](DataFile& data) { AddSample(data, 999); });
 }
 
 void GrowFirst(const PathRecord& path)
 {
-    DatabaseSession db;
-    if (!db.Open(path))
-        return;
-    db.Data().GotoRecord(0, true, true);
-    db.Data().Current().SetFieldText(kFieldCustom6, "grown beyond its place");
-    db.Data().UpdateRecord(true, true);
-    db.Close();
+    OpenAndClose(path, [](DataFile& data) {
+        data.GotoRecord(0, true, true);
+        data.Current().SetFieldText(kFieldCustom6, "grown beyond its place");
+        data.UpdateRecord(true, true);
+    });
 }
 
 void DeleteFirst(const PathRecord& path)
 {
-    DatabaseSession db;
-    if (!db.Open(path))
-        return;
-    db.Data().GotoRecord(0, true, true);
-    db.Data().DeleteRecord(true);
-    db.Close();
+    OpenAndClose(path, [](DataFile& data) {
+        data.GotoRecord(0, true, true);
+        data.DeleteRecord(true);
+    });
 }
 
 TEST_F(CrashSafetyTest, AddUpdateAndDeleteLoseNothingCommitted)
@@ -230,11 +230,7 @@ TEST_F(CrashSafetyTest, PackLosesNothingAtAnyStep)
 {
     MakeBase(30, 100);
     const RecordSet before = Committed();
-    auto pack = [](const PathRecord& p) {
-        DatabaseSession db;
-        if (db.Open(p))
-            db.Close();
-    };
+    const auto pack = [](const PathRecord& p) { OpenAndClose(p); };
     const Outcome outcome{before, before, {}};
     FailEachStep(pack, outcome, true);
     DieAtEachStep(pack, outcome);
@@ -251,11 +247,7 @@ TEST_F(CrashSafetyTest, RepairLosesNothingAtAnyStep)
     // A torn record at the end and the damage mark set.
     base.insert(base.end(), {char(0xFC), 0, 0, 0, 9, 9, 9});
     base[0] = 1;
-    auto repair = [](const PathRecord& p) {
-        DatabaseSession db;
-        if (db.Open(p))
-            db.Close();
-    };
+    const auto repair = [](const PathRecord& p) { OpenAndClose(p); };
     const Outcome outcome{before, before, {}};
     FailEachStep(repair, outcome, true);
     DieAtEachStep(repair, outcome);
@@ -270,9 +262,7 @@ TEST_F(CrashSafetyTest, KillingThePackAtRandomTimesLosesNothing)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            DatabaseSession db;
-            if (db.Open(path))
-                db.Close();
+            OpenAndClose(path);
             _exit(0);
         }
         usleep(useconds_t(round * 1500));

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "database/database_header.h"
 #include "database/db_file_io.h"
@@ -17,12 +16,6 @@
 #include "support/temp_dir.h"
 
 namespace {
-
-std::vector<uint8_t> FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 class DataFileTest : public ::testing::Test {
 protected:
@@ -41,6 +34,16 @@ protected:
         ASSERT_TRUE(db->Open(path));
     }
     DataFile& data() { return db->Data(); }
+    // `count` sample records, then the first `deleted` in index order gone.
+    void AddThenDeleteFirst(int count, int deleted)
+    {
+        for (int n = 0; n < count; ++n)
+            AddSample(data(), n);
+        for (int i = 0; i < deleted; ++i) {
+            data().GotoRecord(0, true, true);
+            ASSERT_EQ(data().DeleteRecord(true), 1);
+        }
+    }
 
     TempDir dir;
     AlertCapture capture;
@@ -403,12 +406,7 @@ TEST_F(DataFileTest, PackRunsFromAHundredDeletedRecordsAndKeepsTheRest)
 
 TEST_F(DataFileTest, AnOpenThatIsRefusedLeavesTheFileUntouched)
 {
-    for (int n = 0; n < 110; ++n)
-        AddSample(data(), n);
-    for (int i = 0; i < 100; ++i) {
-        data().GotoRecord(0, true, true);
-        ASSERT_EQ(data().DeleteRecord(true), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddThenDeleteFirst(110, 100));
     db->CloseUnchanged();
     db.reset();
     std::vector<uint8_t> bytes = FileBytes(file);
@@ -421,10 +419,7 @@ TEST_F(DataFileTest, AnOpenThatIsRefusedLeavesTheFileUntouched)
     for (const auto& [version, mark] : {std::pair<uint32_t, uint32_t>{6, 0}, {5, 1}}) {
         PutU32LE(&bytes[dbh::kVersion], version);
         PutU32LE(&bytes[dbh::kDataMark], mark);
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
+        WriteFileBytes(file, bytes);
         capture.answer(kIdCancel);
         DatabaseSession refused;
         EXPECT_FALSE(refused.Open(path));
@@ -434,12 +429,7 @@ TEST_F(DataFileTest, AnOpenThatIsRefusedLeavesTheFileUntouched)
 
 TEST_F(DataFileTest, APackKeepsTheFilesPermissions)
 {
-    for (int n = 0; n < 120; ++n)
-        AddSample(data(), n);
-    for (int i = 0; i < 100; ++i) {
-        data().GotoRecord(0, true, true);
-        ASSERT_EQ(data().DeleteRecord(true), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddThenDeleteFirst(120, 100));
     namespace fs = std::filesystem;
     const auto before = fs::file_size(file);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -500,12 +490,7 @@ TEST_F(DataFileTest, AHeaderThatCannotBeWrittenAtCloseIsReported)
 TEST_F(DataFileTest, APackWhoseFolderCannotBeFlushedStillCountsAsDone)
 {
     PutU16LE(db->Header() + dbh::kPrefDeleteIndex, 0);  // keep the index
-    for (int n = 0; n < 150; ++n)
-        AddSample(data(), n);
-    for (int i = 0; i < 100; ++i) {
-        data().GotoRecord(0, true, true);
-        ASSERT_EQ(data().DeleteRecord(true), 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddThenDeleteFirst(150, 100));
     const std::vector<std::string> kept = IndexOrder(data());
     const auto before = std::filesystem::file_size(file);
 

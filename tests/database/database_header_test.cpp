@@ -1,30 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "database/database_header.h"
 #include "database/record_file_format.h"
 #include "foundation/byte_order.h"
+#include "db_test_util.h"
 #include "foundation/file_io.h"
 #include "support/alert_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::vector<uint8_t> ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 FileHandle OpenRw(const std::string& path)
 {
@@ -47,7 +34,7 @@ TEST(DatabaseHeader, NewDatabaseIsSixThousandBytesWithTheCreationValues)
     EXPECT_EQ(ReadDatabaseHeader(file, header, true), 6000);
     FileClose(file);
 
-    const std::vector<uint8_t> bytes = ReadAll(dir.file("new.dqx"));
+    const std::vector<uint8_t> bytes = FileBytes(dir.file("new.dqx"));
     ASSERT_EQ(bytes.size(), 6000u);
     for (size_t i = kDbHeaderSize; i < 6000; ++i)
         ASSERT_EQ(bytes[i], 0x70) << i;
@@ -81,7 +68,7 @@ TEST(DatabaseHeader, ShortFileThatIsNotEmptyIsTooShortAndLeftAlone)
     TempDir dir;
     AlertCapture capture;
     const std::vector<uint8_t> partial(4200, 0x41);
-    WriteAll(dir.file("short.dqx"), partial);
+    WriteFileBytes(dir.file("short.dqx"), partial);
     uint8_t header[kDbHeaderSize] = {};
     FileHandle file = OpenRw(dir.file("short.dqx"));
     EXPECT_EQ(ReadDatabaseHeader(file, header, true), -1);
@@ -90,7 +77,7 @@ TEST(DatabaseHeader, ShortFileThatIsNotEmptyIsTooShortAndLeftAlone)
     EXPECT_EQ(capture.lastText(),
               "The file is too short to be a database: it holds 4200 bytes, and a database holds at least 6000.");
     EXPECT_EQ(capture.boxes().back().caption, "Orvane Messages");
-    EXPECT_EQ(ReadAll(dir.file("short.dqx")), partial);
+    EXPECT_EQ(FileBytes(dir.file("short.dqx")), partial);
 }
 
 TEST(DatabaseHeader, ReadWriteKeepsUnsetBytesAndFilePosition)
@@ -99,7 +86,7 @@ TEST(DatabaseHeader, ReadWriteKeepsUnsetBytesAndFilePosition)
     std::vector<uint8_t> bytes(6100);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = uint8_t(i * 7 + 3);
-    WriteAll(dir.file("any.dqx"), bytes);
+    WriteFileBytes(dir.file("any.dqx"), bytes);
     FileHandle file = OpenRw(dir.file("any.dqx"));
     FileSeek(file, kSeekStart, 6050);
     uint8_t header[kDbHeaderSize];
@@ -111,7 +98,7 @@ TEST(DatabaseHeader, ReadWriteKeepsUnsetBytesAndFilePosition)
     FileTell(file, &position);
     EXPECT_EQ(position, 6050u);
     FileClose(file);
-    const std::vector<uint8_t> after = ReadAll(dir.file("any.dqx"));
+    const std::vector<uint8_t> after = FileBytes(dir.file("any.dqx"));
     ASSERT_EQ(after.size(), bytes.size());
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + kDbHeaderSize, after.begin()));
     EXPECT_EQ(after[5000], 0x70);

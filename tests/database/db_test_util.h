@@ -12,6 +12,20 @@
 #include "database/database_session.h"
 #include "database/field_table.h"
 #include "foundation/path_record.h"
+#include "support/shell.h"
+
+// A file's bytes, and the file written anew with bytes: as support/shell.h
+// does for bytes held in a string.
+inline std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    const std::string bytes = ReadFileBytes(path);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+}
 
 inline PathRecord DbPath(const std::string& posix)
 {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
+
+#include "db_test_util.h"
 
 IndexFixture::IndexFixture(int32_t cacheBlocks) : index(cacheBlocks)
 {
@@ -25,17 +26,9 @@ IndexEntry IndexFixture::Entry(const std::string& key, int32_t recordPosition, u
     return entry;
 }
 
-std::vector<uint8_t> IndexFixture::FileBytes() const
-{
-    std::ifstream in(hostPath, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::vector<uint8_t> IndexFixture::FileBytes() const { return ::FileBytes(hostPath); }
 
-void IndexFixture::WriteFileBytes(const std::vector<uint8_t>& bytes) const
-{
-    std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+void IndexFixture::WriteFileBytes(const std::vector<uint8_t>& bytes) const { ::WriteFileBytes(hostPath, bytes); }
 
 bool IndexFixture::FileExists() const { return std::ifstream(hostPath).good(); }
 

@@ -11,6 +11,13 @@ namespace {
 DataFile* g_current = nullptr;
 DataFile* Current() { return IsCurrentDatabaseSuppressed() ? nullptr : g_current; }
 
+std::string Merged(int32_t field, bool keepEmpty = false)
+{
+    char text[256];
+    GetMergeFieldText(field, text, keepEmpty);
+    return text;
+}
+
 TEST(MergeText, DatabaseFieldsPreviewTextsAndNames)
 {
     TempDir dir;
@@ -25,40 +32,29 @@ TEST(MergeText, DatabaseFieldsPreviewTextsAndNames)
     SetFieldPreviewText(kFieldAddress1, "7 Elm Road");
     SetFieldPreviewText(kFieldZipCode, "12345-6789");
 
-    char text[256];
-    GetMergeFieldText(kFieldCity, text, false);
-    EXPECT_STREQ(text, "Boston");
-    GetMergeFieldText(kFieldDate, text, false);
-    EXPECT_STREQ(text, "01/31/2024");
-    GetMergeFieldText(kFieldPostalDigits, text, false);
-    EXPECT_STREQ(text, "02134");
-    GetMergeFieldText(kFieldFirstName, text, false);
-    EXPECT_STREQ(text, "FirstName");  // empty: the field's name
-    GetMergeFieldText(kFieldFirstName, text, true);
-    EXPECT_STREQ(text, "");
+    EXPECT_EQ(Merged(kFieldCity), "Boston");
+    EXPECT_EQ(Merged(kFieldDate), "01/31/2024");
+    EXPECT_EQ(Merged(kFieldPostalDigits), "02134");
+    EXPECT_EQ(Merged(kFieldFirstName), "FirstName");  // empty: the field's name
+    EXPECT_EQ(Merged(kFieldFirstName, true), "");
     SetNoDatabaseFlag(true);  // merge texts still see the database
-    GetMergeFieldText(kFieldCity, text, false);
-    EXPECT_STREQ(text, "Boston");
+    EXPECT_EQ(Merged(kFieldCity), "Boston");
     SetNoDatabaseFlag(false);
 
     SetPreviewOnlyMode(true);
-    GetMergeFieldText(kFieldCity, text, false);
-    EXPECT_STREQ(text, "Preview City");
-    GetMergeFieldText(kFieldPostalDigits, text, false);
-    EXPECT_STREQ(text, "12345678907");
-    GetMergeFieldText(kFieldDeliveryPoint, text, false);
-    EXPECT_STREQ(text, "07");
+    EXPECT_EQ(Merged(kFieldCity), "Preview City");
+    EXPECT_EQ(Merged(kFieldPostalDigits), "12345678907");
+    EXPECT_EQ(Merged(kFieldDeliveryPoint), "07");
+    char text[256];
     GetPreviewFieldText(77, false, text);
     EXPECT_STREQ(text, "[???]");
     // Only a record's empty field stays empty on a printed card; a sample
     // text that is empty shows the field's name there too.
-    GetMergeFieldText(kFieldFirstName, text, true);
-    EXPECT_STREQ(text, "FirstName");
+    EXPECT_EQ(Merged(kFieldFirstName, true), "FirstName");
     SetPreviewOnlyMode(false);
 
     const bool previous = SetShowFieldNames(true);
-    GetMergeFieldText(kFieldCity, text, false);
-    EXPECT_STREQ(text, "[City]");
+    EXPECT_EQ(Merged(kFieldCity), "[City]");
     SetShowFieldNames(previous);
     SetMergeDatabaseLookup(nullptr);
     for (int32_t id : {kFieldCity, kFieldAddress1, kFieldZipCode})

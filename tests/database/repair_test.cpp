@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "database/db_file_io.h"
 #include "database/field_table.h"
@@ -17,18 +15,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 class RepairTest : public DatabaseFileTest {
 protected:
@@ -74,10 +60,10 @@ protected:
 
 TEST_F(RepairTest, SoundRecordsWithTheLetterUeAreKeptWhole)
 {
-    Bytes bytes = Read(file);
+    Bytes bytes = FileBytes(file);
     PutI16LE(&bytes[size_t(offsets[2]) + dbrec::kSlack], 5);  // spare bytes at the end
     bytes.insert(bytes.end(), 5, 'S');
-    Write(file, bytes);
+    WriteFileBytes(file, bytes);
     const auto before = Fields(offsets[1]);
     RepairCounts counts;
     EXPECT_EQ(Repair(&counts), 0);
@@ -85,22 +71,22 @@ TEST_F(RepairTest, SoundRecordsWithTheLetterUeAreKeptWhole)
     EXPECT_EQ(counts.lost, 0);
     EXPECT_EQ(capture.lastText(), " Ok.\nNumber of damage records: 0\nNumber of lost records: 0");
     EXPECT_EQ(Fields(offsets[1]), before);
-    EXPECT_EQ(Read(file).size(), bytes.size() - 5);  // packed: the slack is gone
-    EXPECT_EQ(GetI16LE(&Read(file)[size_t(offsets[2]) + dbrec::kSlack]), 0);
+    EXPECT_EQ(FileBytes(file).size(), bytes.size() - 5);  // packed: the slack is gone
+    EXPECT_EQ(GetI16LE(&FileBytes(file)[size_t(offsets[2]) + dbrec::kSlack]), 0);
 }
 
 TEST_F(RepairTest, LengthsClaimingMoreThanTheRecordAreCutToFit)
 {
-    Bytes bytes = Read(file);
+    Bytes bytes = FileBytes(file);
     bytes[size_t(offsets[0]) + dbrec::kLengths + kFieldCustom6] = 40;  // 40 bytes that are not there
-    Write(file, bytes);
+    WriteFileBytes(file, bytes);
     const auto second = Fields(offsets[1]);
     const auto third = Fields(offsets[2]);
     RepairCounts counts;
     EXPECT_EQ(Repair(&counts), 0);
     EXPECT_EQ(counts.repaired, 1);
     EXPECT_EQ(counts.lost, 0);
-    EXPECT_EQ(Read(file).size(), bytes.size());
+    EXPECT_EQ(FileBytes(file).size(), bytes.size());
     EXPECT_EQ(Fields(offsets[0]).at(kFieldFirstName), SampleFields(1).at(kFieldFirstName));
     EXPECT_EQ(Fields(offsets[1]), second);
     EXPECT_EQ(Fields(offsets[2]), third);
@@ -108,7 +94,7 @@ TEST_F(RepairTest, LengthsClaimingMoreThanTheRecordAreCutToFit)
 
 TEST_F(RepairTest, AnOverlongFieldLosesOnlyItsExcessBytes)
 {
-    Bytes bytes = Read(file);
+    Bytes bytes = FileBytes(file);
     const size_t at = size_t(offsets[2]);
     // State claims 5 bytes (its maximum is 4): all five stand in the file,
     // so the ZIP code behind them must stay whole.
@@ -118,7 +104,7 @@ TEST_F(RepairTest, AnOverlongFieldLosesOnlyItsExcessBytes)
     const uint8_t stateLength = bytes[at + dbrec::kLengths + kFieldState];
     bytes.insert(bytes.begin() + long(body + stateLength), {'Q', 'Q', 'Q'});
     bytes[at + dbrec::kLengths + kFieldState] = uint8_t(stateLength + 3);
-    Write(file, bytes);
+    WriteFileBytes(file, bytes);
     RepairCounts counts;
     EXPECT_EQ(Repair(&counts), 0);
     EXPECT_EQ(counts.repaired, 1);
@@ -132,9 +118,9 @@ TEST_F(RepairTest, AFieldClaimingBytesBeyondTheRecordCostsOnlyThoseBytes)
 {
     // State claims 250 bytes, most of them past the end of the record: the
     // fields before it are whole and must stay so.
-    Bytes bytes = Read(file);
+    Bytes bytes = FileBytes(file);
     bytes[size_t(offsets[0]) + dbrec::kLengths + kFieldState] = 250;
-    Write(file, bytes);
+    WriteFileBytes(file, bytes);
     RepairCounts counts;
     EXPECT_EQ(Repair(&counts), 0);
     EXPECT_EQ(counts.repaired, 1);
@@ -147,19 +133,19 @@ TEST_F(RepairTest, AFieldClaimingBytesBeyondTheRecordCostsOnlyThoseBytes)
 
 TEST_F(RepairTest, GarbageAfterTheLastRecordIsDropped)
 {
-    Bytes bytes = Read(file);
+    Bytes bytes = FileBytes(file);
     const size_t size = bytes.size();
     bytes.insert(bytes.end(), 300, 0x41);
-    Write(file, bytes);
+    WriteFileBytes(file, bytes);
     RepairCounts counts;
     EXPECT_EQ(Repair(&counts), 0);
     EXPECT_EQ(counts.lost, 0);
-    EXPECT_EQ(Read(file).size(), size);
+    EXPECT_EQ(FileBytes(file).size(), size);
 }
 
 TEST_F(RepairTest, RecordsWhoseTextHoldsControlBytesAreDroppedAndCounted)
 {
-    const Bytes sound = Read(file);
+    const Bytes sound = FileBytes(file);
     Bytes bytes = sound;
     // Two copies of the first record with a bell in its first name: one
     // whose lengths claim more than it holds (the repair cuts it to fit),
@@ -171,12 +157,12 @@ TEST_F(RepairTest, RecordsWhoseTextHoldsControlBytesAreDroppedAndCounted)
     claiming[dbrec::kLengths + kFieldCity] = uint8_t(claiming[dbrec::kLengths + kFieldCity] + 9);
     bytes.insert(bytes.end(), claiming.begin(), claiming.end());
     bytes.insert(bytes.end(), copy.begin(), copy.end());
-    Write(file, bytes);
+    WriteFileBytes(file, bytes);
     const auto first = Fields(offsets[0]);
 
     RepairCounts counts;
     EXPECT_EQ(Repair(&counts), 0);
-    EXPECT_EQ(Read(file), sound);
+    EXPECT_EQ(FileBytes(file), sound);
     EXPECT_EQ(counts.lost, 2);
     EXPECT_EQ(counts.repaired, 0);
     EXPECT_EQ(Fields(offsets[0]), first);
@@ -187,15 +173,15 @@ TEST_F(RepairTest, RecordsAfterALongRunWithoutMarkersAreKept)
 {
     // A damaged stretch (here zeros, as a crash can leave them) longer than
     // the largest record separates the first record from the other two.
-    Bytes bytes = Read(file);
+    Bytes bytes = FileBytes(file);
     const size_t size = bytes.size();
     bytes.insert(bytes.begin() + offsets[1], 3000, 0);
-    Write(file, bytes);
+    WriteFileBytes(file, bytes);
     const auto first = Fields(offsets[0]);
     RepairCounts counts;
     EXPECT_EQ(Repair(&counts), 0);
     EXPECT_EQ(counts.lost, 0);
-    EXPECT_EQ(Read(file).size(), size);
+    EXPECT_EQ(FileBytes(file).size(), size);
     EXPECT_EQ(Fields(offsets[0]), first);
     EXPECT_EQ(Fields(offsets[1]).at(kFieldCity), "Z\xFCrich");
     EXPECT_EQ(Fields(offsets[2]).at(kFieldZipCode), SampleFields(3).at(kFieldZipCode));
@@ -212,15 +198,15 @@ TEST_F(RepairTest, TheRepairedFileKeepsThePermissions)
 
 TEST_F(RepairTest, AWriteErrorLeavesTheFileAsItWas)
 {
-    Bytes bytes = Read(file);
+    Bytes bytes = FileBytes(file);
     bytes[size_t(offsets[0]) + dbrec::kLengths + kFieldCustom6] = 40;
-    Write(file, bytes);
+    WriteFileBytes(file, bytes);
     SetDbFaultHook([](DbIoStep step, uint32_t) { return DbFault{step == DbIoStep::Sync ? 5 : 0, 0}; });
     RepairCounts counts;
     EXPECT_EQ(Repair(&counts), 1);
     SetDbFaultHook(nullptr);
     EXPECT_EQ(capture.boxes().at(capture.boxes().size() - 2).text, "I/O Error [5]");
-    EXPECT_EQ(Read(file), bytes);
+    EXPECT_EQ(FileBytes(file), bytes);
     EXPECT_FALSE(std::filesystem::exists(file + "~"));
 }
 

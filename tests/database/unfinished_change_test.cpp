@@ -46,6 +46,15 @@ std::multiset<std::string> Records(const PathRecord& path, bool* askedToRepair)
     return out;
 }
 
+// A write of a change: the bytes it replaces go to the journal first.
+int32_t JournaledWrite(DbJournal& journal, FileHandle handle, uint32_t at, const std::string& bytes)
+{
+    const uint32_t n = uint32_t(bytes.size());
+    if (const int32_t err = journal.BeforeWrite(at, n); err != 0)
+        return err;
+    return DbWriteAt(handle, at, bytes.data(), n);
+}
+
 class UnfinishedChange : public DatabaseFileTest {
 protected:
     UnfinishedChange() : DatabaseFileTest("u.dqx") {}
@@ -73,6 +82,15 @@ protected:
         ASSERT_GT(withRecord.size(), committed.size() + 240);
     }
 
+    // The committed records again, their file open for a change.
+    FileHandle OpenCommitted()
+    {
+        WriteFileBytes(file, committed);
+        FileHandle handle = kNoFile;
+        EXPECT_EQ(FileOpen(&path, kFileReadWrite, &handle), 0);
+        return handle;
+    }
+
     // An import halfway: the committed records again, appended under a
     // journal, and the program gone before the change ends.
     void LeaveImportHalfDone() { LeaveImportHalfDone(path, committed); }
@@ -82,9 +100,7 @@ protected:
         ASSERT_EQ(FileOpen(&at, kFileReadWrite, &handle), 0);
         DbJournal journal;
         journal.Begin(handle, at, uint32_t(bytes.size()), false);
-        const std::string records = bytes.substr(kDbDataStart);
-        ASSERT_EQ(journal.BeforeWrite(uint32_t(bytes.size()), uint32_t(records.size())), 0);
-        ASSERT_EQ(DbWriteAt(handle, uint32_t(bytes.size()), records.data(), uint32_t(records.size())), 0);
+        ASSERT_EQ(JournaledWrite(journal, handle, uint32_t(bytes.size()), bytes.substr(kDbDataStart)), 0);
         FileClose(handle);
     }
 
@@ -176,17 +192,14 @@ TEST_F(UnfinishedChange, VerifyTellsAnUnfinishedRecordFromDamage)
 // file is overwritten in place and appended to, and the program dies.
 TEST_F(UnfinishedChange, AJournalLeftBehindUndoesItsChangeAtTheNextOpen)
 {
-    WriteFileBytes(file, committed);
-    FileHandle handle = kNoFile;
-    ASSERT_EQ(FileOpen(&path, kFileReadWrite, &handle), 0);
+    FileHandle handle = OpenCommitted();
+    ASSERT_NE(handle, kNoFile);
     {
         DbJournal journal;
         journal.Begin(handle, path, uint32_t(committed.size()), false);
         const std::string scribble(300, '#');
-        ASSERT_EQ(journal.BeforeWrite(kDbDataStart + 10, 300), 0);
-        ASSERT_EQ(DbWriteAt(handle, kDbDataStart + 10, scribble.data(), 300), 0);
-        ASSERT_EQ(journal.BeforeWrite(uint32_t(committed.size()), 300), 0);
-        ASSERT_EQ(DbWriteAt(handle, uint32_t(committed.size()), scribble.data(), 300), 0);
+        ASSERT_EQ(JournaledWrite(journal, handle, kDbDataStart + 10, scribble), 0);
+        ASSERT_EQ(JournaledWrite(journal, handle, uint32_t(committed.size()), scribble), 0);
         // No commit: the journal's file stays as the change left it.
         FileClose(handle);
     }
@@ -203,9 +216,7 @@ TEST_F(UnfinishedChange, AJournalLeftBehindUndoesItsChangeAtTheNextOpen)
     ASSERT_EQ(FileOpen(&path, kFileReadWrite, &handle), 0);
     DbJournal journal;
     journal.Begin(handle, path, uint32_t(ReadFileBytes(file).size()), false);
-    ASSERT_EQ(journal.BeforeWrite(kDbDataStart, 2), 0);
-    const uint8_t word[2] = {dbrec::kMarker, dbrec::kDeleted};
-    ASSERT_EQ(DbWriteAt(handle, kDbDataStart, word, 2), 0);
+    ASSERT_EQ(JournaledWrite(journal, handle, kDbDataStart, {char(dbrec::kMarker), char(dbrec::kDeleted)}), 0);
     ASSERT_EQ(journal.Commit(), 0);
     EXPECT_FALSE(DbJournal::IsPending(path));
     journal.Close();
@@ -297,9 +308,8 @@ TEST_F(UnfinishedChange, AJournalCutOrChangedIsNeverTakenForNoChange)
 
 TEST_F(UnfinishedChange, ANewDatabaseNeverTakesTheJournalOfAnOldOneOfItsName)
 {
-    WriteFileBytes(file, committed);
-    FileHandle handle = kNoFile;
-    ASSERT_EQ(FileOpen(&path, kFileReadWrite, &handle), 0);
+    const FileHandle handle = OpenCommitted();
+    ASSERT_NE(handle, kNoFile);
     {
         DbJournal journal;
         journal.Begin(handle, path, uint32_t(committed.size()), false);
@@ -446,16 +456,13 @@ TEST_F(UnfinishedChange, ALinkPlantedAtTheJournalsNameIsNeverWrittenThrough)
 
 TEST_F(UnfinishedChange, AStretchKeptTwiceGoesBackToItsOldestBytes)
 {
-    WriteFileBytes(file, committed);
-    FileHandle handle = kNoFile;
-    ASSERT_EQ(FileOpen(&path, kFileReadWrite, &handle), 0);
+    const FileHandle handle = OpenCommitted();
+    ASSERT_NE(handle, kNoFile);
     {
         DbJournal journal;
         journal.Begin(handle, path, uint32_t(committed.size()), false);
         const auto write = [&](uint32_t at, uint32_t n, char c) {
-            const std::string bytes(n, c);
-            ASSERT_EQ(journal.BeforeWrite(kDbDataStart + at, n), 0);
-            ASSERT_EQ(DbWriteAt(handle, kDbDataStart + at, bytes.data(), n), 0);
+            ASSERT_EQ(JournaledWrite(journal, handle, kDbDataStart + at, std::string(n, c)), 0);
         };
         write(100, 10, 'A');
         write(90, 40, 'B');
@@ -473,14 +480,12 @@ TEST_F(UnfinishedChange, AStretchKeptTwiceGoesBackToItsOldestBytes)
 // its change failed), the file is cut to what it held.
 TEST_F(UnfinishedChange, ARecordAppendedAloneAndTakenBackLeavesTheFileAsItWas)
 {
-    WriteFileBytes(file, committed);
-    FileHandle handle = kNoFile;
-    ASSERT_EQ(FileOpen(&path, kFileReadWrite, &handle), 0);
+    const FileHandle handle = OpenCommitted();
+    ASSERT_NE(handle, kNoFile);
     const std::string record = withRecord.substr(committed.size());
     DbJournal journal;
     journal.Begin(handle, path, uint32_t(committed.size()), true);
-    ASSERT_EQ(journal.BeforeWrite(uint32_t(committed.size()), uint32_t(record.size())), 0);
-    ASSERT_EQ(DbWriteAt(handle, uint32_t(committed.size()), record.data(), uint32_t(record.size())), 0);
+    ASSERT_EQ(JournaledWrite(journal, handle, uint32_t(committed.size()), record), 0);
     EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
     EXPECT_EQ(journal.Undo(), 0);
     journal.Close();

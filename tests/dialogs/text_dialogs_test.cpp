@@ -401,9 +401,7 @@ TEST_F(CharInfoTest, TypedSizesAndShadesAreTakenOnlyWithinTheirRanges)
     for (const char* refused : {"5", "401", "abc", "10,5"}) {
         CDlgCharInfo dialog;
         Start(dialog, Plain12());
-        QLineEdit* line = dialog.Size()->lineEdit();
-        line->selectAll();
-        QTest::keyClicks(line, QString::fromLatin1(refused));
+        TypeIntoCombo(dialog.Size(), QString::fromLatin1(refused));
         ClickOk(dialog);
         EXPECT_EQ(dialog.result(), 0) << refused;
         EXPECT_EQ(alerts.lastText(), "Please enter an integer between 6 and 400.") << refused;
@@ -411,9 +409,7 @@ TEST_F(CharInfoTest, TypedSizesAndShadesAreTakenOnlyWithinTheirRanges)
     for (const char* taken : {"6", "400"}) {
         CDlgCharInfo dialog;
         Start(dialog, Plain12());
-        QLineEdit* line = dialog.Size()->lineEdit();
-        line->selectAll();
-        QTest::keyClicks(line, QString::fromLatin1(taken));
+        TypeIntoCombo(dialog.Size(), QString::fromLatin1(taken));
         ClickOk(dialog);
         EXPECT_EQ(dialog.result(), int(QDialog::Accepted)) << taken;
         EXPECT_EQ(dialog.Record().size, QString::fromLatin1(taken).toInt()) << taken;
@@ -421,12 +417,10 @@ TEST_F(CharInfoTest, TypedSizesAndShadesAreTakenOnlyWithinTheirRanges)
     alerts.clear();
     CDlgCharInfo shade;
     Start(shade, Plain12());
-    shade.Shade()->lineEdit()->selectAll();
-    QTest::keyClicks(shade.Shade()->lineEdit(), "101");
+    TypeIntoCombo(shade.Shade(), "101");
     ClickOk(shade);
     EXPECT_EQ(alerts.lastText(), "Please enter an integer between 0 and 100.");
-    shade.Shade()->lineEdit()->selectAll();
-    QTest::keyClick(shade.Shade()->lineEdit(), Qt::Key_Backspace);
+    TypeIntoCombo(shade.Shade(), "");
     ClickOk(shade);
     EXPECT_EQ(shade.result(), int(QDialog::Accepted));
     EXPECT_EQ(shade.Record().flags & kCharShade, 0u);

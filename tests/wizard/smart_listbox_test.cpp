@@ -29,6 +29,16 @@ std::vector<std::string> Texts(const CSmartListbox& list)
     return texts;
 }
 
+// Records a to e in a list that selects several and drags them.
+void FillDraggable(CSmartListbox& list)
+{
+    list.SetStyle(kSmartMultiSelect | kSmartDragReorder);
+    for (const char* t : {"a", "b", "c", "d", "e"}) {
+        const CSmartListItem item = Entry(t, 0);
+        list.AddItem(&item);
+    }
+}
+
 }  // namespace
 
 TEST(SmartListbox, RecordsAndWindowItemsChangeTogether)
@@ -72,11 +82,7 @@ TEST(SmartListbox, RecordsAndWindowItemsChangeTogether)
 TEST(SmartListbox, SelectionIsGatheredInOrder)
 {
     CSmartListbox list;
-    list.SetStyle(kSmartMultiSelect | kSmartDragReorder);
-    for (const char* t : {"a", "b", "c", "d", "e"}) {
-        const CSmartListItem item = Entry(t, 0);
-        list.AddItem(&item);
-    }
+    FillDraggable(list);
     EXPECT_EQ(list.GetFirstSelected(), -1);
     list.SelectRange(1, 3);
     EXPECT_EQ(list.SelectedIndexes(), (std::vector<int32_t>{1, 2, 3}));
@@ -90,11 +96,7 @@ TEST(SmartListbox, SelectionIsGatheredInOrder)
 TEST(SmartListbox, DraggingMovesTheRecordAndReportsEachStep)
 {
     CSmartListbox list;
-    list.SetStyle(kSmartMultiSelect | kSmartDragReorder);
-    for (const char* t : {"a", "b", "c", "d", "e"}) {
-        const CSmartListItem item = Entry(t, 0);
-        list.AddItem(&item);
-    }
+    FillDraggable(list);
     std::vector<SmartListChange> changes;
     list.SetChangeHandler([&](const SmartListChange& c, CSmartListbox*) { changes.push_back(c); });
     list.SelectRange(2, 3);

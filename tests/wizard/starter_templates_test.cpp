@@ -42,6 +42,16 @@ struct Offer {
     std::string name;
 };
 
+// Shows a document in a view, as its window does, and checks that it holds
+// the backdrop and the template's frames.
+void ShowWithItsFrames(CLabelsView& view, CLabelsDoc& doc)
+{
+    view.resize(800, 600);
+    view.InitView(&doc);
+    EXPECT_NE(doc.PageManager()->GetBackdropFrame(), nullptr);
+    EXPECT_GE(doc.PageManager()->FrameCount(), 2);
+}
+
 class StarterTemplates : public WizardHome {
 protected:
     void SetUp() override
@@ -124,11 +134,7 @@ TEST_F(StarterTemplates, ANewDocumentFromEachOneOpensAndPrintsTheContacts)
             std::unique_ptr<CLabelsDoc> doc = NewCardDocument(record);
             ASSERT_NE(doc, nullptr);
             CLabelsView view(nullptr);
-            view.resize(800, 600);
-            view.InitView(doc.get());
-            // The backdrop and the template's frames.
-            EXPECT_NE(doc->PageManager()->GetBackdropFrame(), nullptr);
-            EXPECT_GE(doc->PageManager()->FrameCount(), 2);
+            ShowWithItsFrames(view, *doc);
             PathRecord path = PosixRecord(file);
             EXPECT_TRUE(doc->DoSave(&path));
             doc->SetView(nullptr);
@@ -137,10 +143,7 @@ TEST_F(StarterTemplates, ANewDocumentFromEachOneOpensAndPrintsTheContacts)
         std::unique_ptr<CLabelsDoc> opened = OpenCardDocument(PosixRecord(file));
         ASSERT_NE(opened, nullptr);
         CLabelsView view(nullptr);
-        view.resize(800, 600);
-        view.InitView(opened.get());
-        EXPECT_NE(opened->PageManager()->GetBackdropFrame(), nullptr);
-        EXPECT_GE(opened->PageManager()->FrameCount(), 2);
+        ShowWithItsFrames(view, *opened);
         // Every line of every text box shows: a box too short for its first
         // line shows nothing at all.
         for (int16_t i = 0; i < opened->PageManager()->FrameCount(); ++i) {
