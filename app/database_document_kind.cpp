@@ -302,18 +302,30 @@ bool DatabaseShellDocument::OnUpdateCommand(CmdUI& ui)
     }
 }
 
+namespace {
+
+// The database at path, created or opened by `start`, as a shell
+// document; null when that failed (the user was told).
+std::unique_ptr<ShellDocument> StartDatabase(const std::string& path,
+                                             bool (CDBDocument::*start)(const PathRecord& path))
+{
+    PathRecord record{};
+    if (!DatabaseRecord(path, &record))
+        return nullptr;
+    auto database = MakeShellDatabase();
+    if (!(database.get()->*start)(record))
+        return nullptr;
+    return std::make_unique<DatabaseShellDocument>(std::move(database));
+}
+
+}  // namespace
+
 std::unique_ptr<ShellDocument> DatabaseDocumentFactory::NewDocument()
 {
     const std::string path = ChooseFile("Create New Database As:", {});
     if (path.empty())
         return nullptr;
-    PathRecord record{};
-    if (!DatabaseRecord(path, &record))
-        return nullptr;
-    auto database = MakeShellDatabase();
-    if (!database->OnNewDocument(record))
-        return nullptr;
-    return std::make_unique<DatabaseShellDocument>(std::move(database));
+    return StartDatabase(path, &CDBDocument::OnNewDocument);
 }
 
 std::unique_ptr<ShellDocument> DatabaseDocumentFactory::OpenDocument(const std::string& path)
@@ -324,13 +336,7 @@ std::unique_ptr<ShellDocument> DatabaseDocumentFactory::OpenDocument(const std::
         AlertStop(MissingFileText(path).c_str(), 0);
         return nullptr;
     }
-    PathRecord record{};
-    if (!DatabaseRecord(path, &record))
-        return nullptr;
-    auto database = MakeShellDatabase();
-    if (!database->OnOpenDocument(record))
-        return nullptr;
-    return std::make_unique<DatabaseShellDocument>(std::move(database));
+    return StartDatabase(path, &CDBDocument::OnOpenDocument);
 }
 
 void InstallDatabaseDocumentKind(DocTemplate* databaseTemplate)

@@ -171,28 +171,18 @@ void WizShellDatabase::CancelRecord()
     dropped_ = true;
 }
 
-void WizShellDatabase::FirstRecord()
-{
-    if (database_)
-        database_->GoToRecord(kGoFirst);
-}
+void WizShellDatabase::FirstRecord() { GoToRecord(kGoFirst); }
 
-void WizShellDatabase::PreviousRecord()
-{
-    if (database_)
-        database_->GoToRecord(kGoPrevious);
-}
+void WizShellDatabase::PreviousRecord() { GoToRecord(kGoPrevious); }
 
-void WizShellDatabase::NextRecord()
-{
-    if (database_)
-        database_->GoToRecord(kGoNext);
-}
+void WizShellDatabase::NextRecord() { GoToRecord(kGoNext); }
 
-void WizShellDatabase::LastRecord()
+void WizShellDatabase::LastRecord() { GoToRecord(kGoLast); }
+
+void WizShellDatabase::GoToRecord(int32_t step)
 {
     if (database_)
-        database_->GoToRecord(kGoLast);
+        database_->GoToRecord(step);
 }
 
 void WizShellDatabase::AddNewRecord()

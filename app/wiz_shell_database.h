@@ -51,6 +51,7 @@ public:
 
 private:
     static WizDatabase* Hold(ShellDocument* document);
+    void GoToRecord(int32_t step);
 
     CCardApp* app_;
     ShellDocument* document_;

@@ -38,6 +38,41 @@ constexpr std::array<SpellMode, 3> kSpellModes = {SpellMode::kWord, SpellMode::k
 
 bool In(uint32_t id, uint32_t first, uint32_t last) { return id >= first && id <= last; }
 
+// The colour, shade and pattern menus. An item's value is its offset from
+// the menu's first id, in steps of 10 for shades; `target` says which
+// attribute (border, fill, background, text) the setter changes.
+constexpr int16_t kTextTarget = 3;
+
+struct AttrMenu {
+    uint32_t first;
+    uint32_t last;
+    int16_t step;
+    int16_t target;
+    void (CLabelsDoc::*set)(int16_t value, int16_t target);
+    int16_t GraphicAttrs::*current;
+
+    int16_t Value(uint32_t id) const { return int16_t(step * int(id - first)); }
+};
+
+constexpr std::array<AttrMenu, 8> kAttrMenus = {{
+    {kCmdBorderColourFirst, kCmdBorderColourLast, 1, 0, &CLabelsDoc::SetColor, &GraphicAttrs::lineColour},
+    {kCmdBorderShadeFirst, kCmdBorderShadeLast, 10, 0, &CLabelsDoc::SetShade, &GraphicAttrs::lineShade},
+    {kCmdFillColourFirst, kCmdFillColourLast, 1, 1, &CLabelsDoc::SetColor, &GraphicAttrs::fillColour},
+    {kCmdFillShadeFirst, kCmdFillShadeLast, 10, 1, &CLabelsDoc::SetShade, &GraphicAttrs::fillShade},
+    {kCmdBackgroundFirst, kCmdBackgroundLast, 1, 2, &CLabelsDoc::SetColor, &GraphicAttrs::background},
+    {kCmdPatternFirst, kCmdPatternLast, 1, 1, &CLabelsDoc::SetPattern, &GraphicAttrs::fillPattern},
+    {kCmdTextColourFirst, kCmdTextColourLast, 1, kTextTarget, &CLabelsDoc::SetColor, &GraphicAttrs::textColour},
+    {kCmdTextShadeFirst, kCmdTextShadeLast, 10, kTextTarget, &CLabelsDoc::SetShade, &GraphicAttrs::textShade},
+}};
+
+const AttrMenu* FindAttrMenu(uint32_t id)
+{
+    for (const AttrMenu& menu : kAttrMenus)
+        if (In(id, menu.first, menu.last))
+            return &menu;
+    return nullptr;
+}
+
 bool IsFieldFrameType(int16_t type)
 {
     return type == kFrameBarcode || type == kFrameCounterBarcode || type == kFrameBarcode13 ||
@@ -88,28 +123,8 @@ bool CLabelsDoc::OnCommand(uint32_t id)
         SetDatabaseField(int16_t(id - kCmdInsertFieldFirst));
         return true;
     }
-    if (In(id, kCmdBorderColourFirst, kCmdBorderColourLast)) {
-        SetColor(int16_t(id - kCmdBorderColourFirst), 0);
-        return true;
-    }
-    if (In(id, kCmdBorderShadeFirst, kCmdBorderShadeLast)) {
-        SetShade(int16_t(10 * (id - kCmdBorderShadeFirst)), 0);
-        return true;
-    }
-    if (In(id, kCmdFillColourFirst, kCmdFillColourLast)) {
-        SetColor(int16_t(id - kCmdFillColourFirst), 1);
-        return true;
-    }
-    if (In(id, kCmdFillShadeFirst, kCmdFillShadeLast)) {
-        SetShade(int16_t(10 * (id - kCmdFillShadeFirst)), 1);
-        return true;
-    }
-    if (In(id, kCmdBackgroundFirst, kCmdBackgroundLast)) {
-        SetColor(int16_t(id - kCmdBackgroundFirst), 2);
-        return true;
-    }
-    if (In(id, kCmdPatternFirst, kCmdPatternLast)) {
-        SetPattern(int16_t(id - kCmdPatternFirst), 1);
+    if (const AttrMenu* menu = FindAttrMenu(id)) {
+        (this->*menu->set)(menu->Value(id), menu->target);
         return true;
     }
     if (In(id, kCmdLineStyleFirst, kCmdLineStyleLast)) {
@@ -123,14 +138,6 @@ bool CLabelsDoc::OnCommand(uint32_t id)
     }
     if (In(id, kCmdSizeFirst, kCmdSizeLast)) {
         SetFontSize(kFontSizes[id - kCmdSizeFirst]);
-        return true;
-    }
-    if (In(id, kCmdTextColourFirst, kCmdTextColourLast)) {
-        SetColor(int16_t(id - kCmdTextColourFirst), 3);
-        return true;
-    }
-    if (In(id, kCmdTextShadeFirst, kCmdTextShadeLast)) {
-        SetShade(int16_t(10 * (id - kCmdTextShadeFirst)), 3);
         return true;
     }
     if (In(id, kCmdAlignFirst, kCmdAlignLast)) {
@@ -259,34 +266,9 @@ bool CLabelsDoc::OnUpdateCommand(CmdUI& ui)
         ui.Enable(IsTextEditing());
         return true;
     }
-    if (In(id, kCmdBorderColourFirst, kCmdBorderColourLast)) {
-        ui.Enable(notText);
-        ui.SetCheck(g.lineColour == int16_t(id - kCmdBorderColourFirst));
-        return true;
-    }
-    if (In(id, kCmdBorderShadeFirst, kCmdBorderShadeLast)) {
-        ui.Enable(notText);
-        ui.SetCheck(g.lineShade == int16_t(10 * (id - kCmdBorderShadeFirst)));
-        return true;
-    }
-    if (In(id, kCmdFillColourFirst, kCmdFillColourLast)) {
-        ui.Enable(notText);
-        ui.SetCheck(g.fillColour == int16_t(id - kCmdFillColourFirst));
-        return true;
-    }
-    if (In(id, kCmdFillShadeFirst, kCmdFillShadeLast)) {
-        ui.Enable(notText);
-        ui.SetCheck(g.fillShade == int16_t(10 * (id - kCmdFillShadeFirst)));
-        return true;
-    }
-    if (In(id, kCmdBackgroundFirst, kCmdBackgroundLast)) {
-        ui.Enable(notText);
-        ui.SetCheck(g.background == int16_t(id - kCmdBackgroundFirst));
-        return true;
-    }
-    if (In(id, kCmdPatternFirst, kCmdPatternLast)) {
-        ui.Enable(notText);
-        ui.SetCheck(g.fillPattern == int16_t(id - kCmdPatternFirst));
+    if (const AttrMenu* menu = FindAttrMenu(id)) {
+        ui.Enable(menu->target == kTextTarget ? IsTextEditing() || HasFieldSelection() : notText);
+        ui.SetCheck(g.*menu->current == menu->Value(id));
         return true;
     }
     if (In(id, kCmdLineStyleFirst, kCmdLineStyleLast)) {
@@ -310,16 +292,6 @@ bool CLabelsDoc::OnUpdateCommand(CmdUI& ui)
     if (In(id, kCmdSizeFirst, kCmdSizeLast)) {
         ui.Enable(FontItemsOn());
         ui.SetCheck(t.size == kFontSizes[id - kCmdSizeFirst]);
-        return true;
-    }
-    if (In(id, kCmdTextColourFirst, kCmdTextColourLast)) {
-        ui.Enable(IsTextEditing() || HasFieldSelection());
-        ui.SetCheck(g.textColour == int16_t(id - kCmdTextColourFirst));
-        return true;
-    }
-    if (In(id, kCmdTextShadeFirst, kCmdTextShadeLast)) {
-        ui.Enable(IsTextEditing() || HasFieldSelection());
-        ui.SetCheck(g.textShade == int16_t(10 * (id - kCmdTextShadeFirst)));
         return true;
     }
     if (In(id, kCmdAlignFirst, kCmdAlignLast)) {

@@ -38,6 +38,30 @@ void FinishFrames(SelectionTool* tool)
     tool->PublishGraphicAttrs();
 }
 
+// The first selected frame as a `Frame`; when it is not one, `frames`
+// becomes null so that the worker edits the placing tool's default.
+template <class Frame>
+Frame* SelectedAs(SelectionTool*& frames)
+{
+    auto* first = frames ? dynamic_cast<Frame*>(frames->GetSelFrame(0)) : nullptr;
+    if (!first)
+        frames = nullptr;
+    return first;
+}
+
+// Hands each selected frame that is a `Frame` to `change`, then shows
+// the result.
+template <class Frame, class Change>
+void ChangeSelected(SelectionTool* frames, Change change)
+{
+    frames->ToggleHandles(false);
+    for (int16_t i = 0; i < frames->GetSelCount(); ++i) {
+        if (auto* f = dynamic_cast<Frame*>(frames->GetSelFrame(i)))
+            change(f);
+    }
+    FinishFrames(frames);
+}
+
 }  // namespace
 
 SelectionTool* CLabelsDoc::SelectionOfType(std::initializer_list<int16_t> types)
@@ -63,9 +87,7 @@ void CLabelsDoc::DoBarcodeInfo()
 {
     auto* placing = static_cast<BarcodeTool*>(ToolOfKind(kToolBarcode));
     SelectionTool* frames = SelectionOfType({kFrameBarcode, kFrameCounterBarcode, kFrameFieldBarcode});
-    auto* first = frames ? dynamic_cast<FrameObjBarcode*>(frames->GetSelFrame(0)) : nullptr;
-    if (!first)
-        frames = nullptr;
+    auto* first = SelectedAs<FrameObjBarcode>(frames);
     if (!frames && !placing)
         return;
     BarcodeRecord record;
@@ -83,12 +105,7 @@ void CLabelsDoc::DoBarcodeInfo()
         SetTool(kToolBarcode, 0);
         return;
     }
-    frames->ToggleHandles(false);
-    for (int16_t i = 0; i < frames->GetSelCount(); ++i) {
-        if (auto* barcode = dynamic_cast<FrameObjBarcode*>(frames->GetSelFrame(i)))
-            barcode->SetBarcodeRecord(bytes.data());
-    }
-    FinishFrames(frames);
+    ChangeSelected<FrameObjBarcode>(frames, [&](FrameObjBarcode* f) { f->SetBarcodeRecord(bytes.data()); });
     frames->SaveUndo(kUndoChangeFrame);
 }
 
@@ -96,9 +113,7 @@ void CLabelsDoc::DoCounterInfo()
 {
     auto* placing = static_cast<CounterBarcodeTool*>(ToolOfKind(kToolCounterBarcode));
     SelectionTool* frames = SelectionOfType({kFrameCounterBarcode});
-    auto* first = frames ? dynamic_cast<FrameObjCounterBarcode*>(frames->GetSelFrame(0)) : nullptr;
-    if (!first)
-        frames = nullptr;
+    auto* first = SelectedAs<FrameObjCounterBarcode>(frames);
     if (!frames && !placing)
         return;
     CDlgCounterSpec dialog;
@@ -114,21 +129,14 @@ void CLabelsDoc::DoCounterInfo()
         SetTool(kToolCounterBarcode, 0);
         return;
     }
-    frames->ToggleHandles(false);
-    for (int16_t i = 0; i < frames->GetSelCount(); ++i) {
-        if (auto* f = dynamic_cast<FrameObjCounterBarcode*>(frames->GetSelFrame(i)))
-            f->SetCounterSpec(counter.data());
-    }
-    FinishFrames(frames);
+    ChangeSelected<FrameObjCounterBarcode>(frames, [&](FrameObjCounterBarcode* f) { f->SetCounterSpec(counter.data()); });
     frames->SaveUndo(kUndoChangeFrame);
 }
 
 void CLabelsDoc::DoQuickCardSpec()
 {
     SelectionTool* frames = SelectionOfType({kFrameBarcode13});
-    auto* first = frames ? dynamic_cast<FrameObjBarcode13*>(frames->GetSelFrame(0)) : nullptr;
-    if (!first)
-        frames = nullptr;
+    auto* first = SelectedAs<FrameObjBarcode13>(frames);
     uint8_t* shared = QuickCardSpecRecord();
     CDlgQuickCard dialog;
     dialog.SetRecord(frames ? first->QuickCardSpec() : shared);
@@ -144,24 +152,18 @@ void CLabelsDoc::DoQuickCardSpec()
         return;
     }
     const uint8_t shown = settings[kQuickCardShownOffset];
-    frames->ToggleHandles(false);
-    for (int16_t i = 0; i < frames->GetSelCount(); ++i) {
-        if (auto* f = dynamic_cast<FrameObjBarcode13*>(frames->GetSelFrame(i))) {
-            f->SetQuickCardSpec(settings.data());
-            f->SetBarcodeOption(shown);
-            f->Recompute(0);
-        }
-    }
-    FinishFrames(frames);
+    ChangeSelected<FrameObjBarcode13>(frames, [&](FrameObjBarcode13* f) {
+        f->SetQuickCardSpec(settings.data());
+        f->SetBarcodeOption(shown);
+        f->Recompute(0);
+    });
     frames->SaveUndo(kUndoChangeFrame);
 }
 
 void CLabelsDoc::DoQuickCardInfo()
 {
     SelectionTool* frames = SelectionOfType({kFrameBarcode18});
-    auto* first = frames ? dynamic_cast<FrameObjBarcode18*>(frames->GetSelFrame(0)) : nullptr;
-    if (!first)
-        frames = nullptr;
+    auto* first = SelectedAs<FrameObjBarcode18>(frames);
     QuickCardItem* shared = QuickCardLayoutItem();
     // The frame's layout read into a copy with a field list of its own, so
     // that the frame's list stays the frame's whatever the dialog does.
@@ -188,16 +190,12 @@ void CLabelsDoc::DoQuickCardInfo()
         return;
     }
     dialog.GetItem(&local);
-    frames->ToggleHandles(false);
-    for (int16_t i = 0; i < frames->GetSelCount(); ++i) {
-        if (auto* f = dynamic_cast<FrameObjBarcode18*>(frames->GetSelFrame(i))) {
-            f->SetQuickCardBlock(local.data);
-            f->SetBarcodeOption(uint8_t(local.words[0] & 0xFF));
-            f->Recompute(0);
-        }
-    }
+    ChangeSelected<FrameObjBarcode18>(frames, [&](FrameObjBarcode18* f) {
+        f->SetQuickCardBlock(local.data);
+        f->SetBarcodeOption(uint8_t(local.words[0] & 0xFF));
+        f->Recompute(0);
+    });
     HandleFree(local.data);
-    FinishFrames(frames);
     // The change of a field list cannot be taken back.
     SetUndoOwner(nullptr);
 }

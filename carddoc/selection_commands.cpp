@@ -318,31 +318,17 @@ void SelectionTool::GetTextAttrs(TextAttrs* out)
 
 // ---- grouping ----
 
-bool SelectionTool::CanGroup()
-{
-    if (count_ < 2)
-        return false;
-    if (groupCount_ != 1)
-        return true;
-    const uint32_t id = groups_[0]->FrameId();
-    for (int16_t i = 0; i < count_; ++i) {
-        if (selected_[i]->GetId(-1) != id)
-            return true;
-    }
-    return false;
-}
-
-bool SelectionTool::CanUngroup()
+bool SelectionTool::IsOneWholeGroup() const
 {
     if (count_ < 2 || groupCount_ != 1)
         return false;
     const uint32_t id = groups_[0]->FrameId();
-    for (int16_t i = 0; i < count_; ++i) {
-        if (selected_[i]->GetId(-1) != id)
-            return false;
-    }
-    return true;
+    return std::all_of(selected_, selected_ + count_, [id](FrameObj* frame) { return frame->GetId(-1) == id; });
 }
+
+bool SelectionTool::CanGroup() { return count_ >= 2 && !IsOneWholeGroup(); }
+
+bool SelectionTool::CanUngroup() { return IsOneWholeGroup(); }
 
 void SelectionTool::GroupSelection(uint32_t groupId)
 {

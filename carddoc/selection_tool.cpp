@@ -33,6 +33,42 @@ constexpr int16_t kBigStep = 10;
 constexpr int16_t kBarFonts = 131;
 constexpr int16_t kBarAlignment = 134;
 
+// Puts `frame` into `list` of `count`, kept in the page's drawing order as
+// `zOf` reads it, or with `toggle` takes it out when it is there already; a
+// full list takes nothing more. `*added` is where it went in, else -1.
+// False, with nothing changed, for a frame that cannot be selected.
+bool AddInDrawingOrder(CurrPageMng* pages, int16_t (CurrPageMng::*zOf)(const FrameObj*) const, FrameObj** list,
+                       int16_t& count, FrameObj* frame, bool toggle, int16_t* added)
+{
+    *added = -1;
+    if (!frame || !frame->Block().selectable || !pages)
+        return false;
+    const int16_t z = (pages->*zOf)(frame);
+    if (z < 0)
+        return false;
+    FrameObj** end = list + count;
+    FrameObj** at = std::find(list, end, frame);
+    if (at != end) {
+        if (toggle) {
+            frame->SetSelected(0);
+            std::copy(at + 1, end, at);
+            --count;
+        }
+        return true;
+    }
+    int16_t pos = 0;
+    while (pos < count && (pages->*zOf)(list[pos]) <= z)
+        ++pos;
+    if (count >= SelectionTool::kCapacity)
+        return true;
+    std::copy_backward(list + pos, end, end + 1);
+    list[pos] = frame;
+    frame->SetSelected(1);
+    ++count;
+    *added = pos;
+    return true;
+}
+
 bool Touches(const IntRect& a, const IntRect& b)
 {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
@@ -176,33 +212,13 @@ int16_t SelectionTool::CurrentIndex() const
 
 void SelectionTool::SelectFrame(FrameObj* frame, bool toggle)
 {
-    CurrPageMng* pages = document_->PageManager();
-    if (!frame || !frame->Block().selectable || !pages)
+    int16_t pos = -1;
+    if (!AddInDrawingOrder(document_->PageManager(), &CurrPageMng::IndexOfFrame, selected_, count_, frame, toggle, &pos))
         return;
-    const int16_t z = pages->IndexOfFrame(frame);
-    if (z < 0)
-        return;
-    FrameObj** end = selected_ + count_;
-    FrameObj** at = std::find(selected_, end, frame);
-    if (at != end) {
-        if (!toggle)
-            return;
-        frame->SetSelected(0);
-        std::copy(at + 1, end, at);
-        --count_;
-    } else {
-        int16_t pos = 0;
-        while (pos < count_ && pages->IndexOfFrame(selected_[pos]) <= z)
-            ++pos;
-        if (count_ < kCapacity) {
-            std::copy_backward(selected_ + pos, end, end + 1);
-            selected_[pos] = frame;
-            frame->SetSelected(1);
-            ++count_;
-            lastInsert_ = pos;
-            if (count_ == 1)
-                first_ = frame;
-        }
+    if (pos >= 0) {
+        lastInsert_ = pos;
+        if (count_ == 1)
+            first_ = frame;
     }
     if (toggle) {
         PublishGraphicAttrs();
@@ -212,31 +228,9 @@ void SelectionTool::SelectFrame(FrameObj* frame, bool toggle)
 
 void SelectionTool::SelectGroup(FrameObj* group, bool toggle)
 {
-    CurrPageMng* pages = document_->PageManager();
-    if (!group || !group->Block().selectable || !pages)
-        return;
-    const int16_t z = pages->IndexOfGroupFrame(group);
-    if (z < 0)
-        return;
-    FrameObj** end = groups_ + groupCount_;
-    FrameObj** at = std::find(groups_, end, group);
-    if (at != end) {
-        if (!toggle)
-            return;
-        group->SetSelected(0);
-        std::copy(at + 1, end, at);
-        --groupCount_;
-        return;
-    }
-    int16_t pos = 0;
-    while (pos < groupCount_ && pages->IndexOfGroupFrame(groups_[pos]) <= z)
-        ++pos;
-    if (groupCount_ >= kCapacity)
-        return;
-    std::copy_backward(groups_ + pos, end, end + 1);
-    groups_[pos] = group;
-    group->SetSelected(1);
-    ++groupCount_;
+    int16_t pos = -1;
+    AddInDrawingOrder(document_->PageManager(), &CurrPageMng::IndexOfGroupFrame, groups_, groupCount_, group, toggle,
+                      &pos);
 }
 
 void SelectionTool::SelectWithGroup(FrameObj* frame, bool toggle)

@@ -212,6 +212,8 @@ protected:
     // The selection is dropped first, then the frames and the groups go
     // (a copy: deselecting empties the arrays they may come from).
     void DeleteDeselected(const std::vector<FrameObj*>& frames, const std::vector<FrameObj*>& groups);
+    // Two or more frames selected, all of them the one selected group's.
+    bool IsOneWholeGroup() const;
     bool BufferedDrawing();
 
     FrameObj* selected_[kCapacity] = {};

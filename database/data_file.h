@@ -318,6 +318,10 @@ private:
     // Seeks the entry of a built key and record offset, whatever tier the
     // bulk-mail presort gave it; the entry found is copied into e.
     int32_t SeekBuiltKey(DbIndexEntry* e);
+    // Finds the saved copy's entry and hands it to change (true when done);
+    // 0, said once, when the index is closed, lacks the entry or refuses.
+    template <typename Change>
+    int32_t ChangeSavedEntry(const char* marker, Change change);
     int32_t WriteHeaderWord(int32_t offset, uint8_t flags);
     void SyncSavedCopy();
     void ClearCurrent();

@@ -119,42 +119,38 @@ int32_t DataFile::InsertIndexKey(int32_t offset, const char* key)
     return 1;
 }
 
-int32_t DataFile::DeleteIndexEntry()
+template <typename Change>
+int32_t DataFile::ChangeSavedEntry(const char* marker, Change change)
 {
     ++recordChanges_;
     if (!IndexOpen())
         return IndexUpkeepFailed("[10]", 9);
     BuildKey(true, &entry_);
-    if (SeekBuiltKey(&entry_) != 1 || index_->DeleteKey(&entry_) != 1)
-        return IndexUpkeepFailed("[3]", 9);
+    if (SeekBuiltKey(&entry_) != 1 || !change())
+        return IndexUpkeepFailed(marker, 9);
     return 1;
+}
+
+int32_t DataFile::DeleteIndexEntry()
+{
+    return ChangeSavedEntry("[3]", [this] { return index_->DeleteKey(&entry_) == 1; });
 }
 
 int32_t DataFile::ReinsertIndexEntry()
 {
-    ++recordChanges_;
-    if (!IndexOpen())
-        return IndexUpkeepFailed("[10]", 9);
-    BuildKey(true, &entry_);
-    if (SeekBuiltKey(&entry_) != 1 || index_->DeleteKey(&entry_) != 1)
-        return IndexUpkeepFailed("[4]", 9);
-    const uint32_t sequence = entry_.sequence;
-    BuildKey(false, &entry_);
-    entry_.sequence = sequence;
-    if (index_->AddKey(&entry_) != 1)
-        return IndexUpkeepFailed("[4]", 9);
-    return 1;
+    return ChangeSavedEntry("[4]", [this] {
+        if (index_->DeleteKey(&entry_) != 1)
+            return false;
+        const uint32_t sequence = entry_.sequence;
+        BuildKey(false, &entry_);
+        entry_.sequence = sequence;
+        return index_->AddKey(&entry_) == 1;
+    });
 }
 
 int32_t DataFile::UpdateIndexPosition()
 {
-    ++recordChanges_;
-    if (!IndexOpen())
-        return IndexUpkeepFailed("[10]", 9);
-    BuildKey(true, &entry_);
-    if (SeekBuiltKey(&entry_) != 1 || index_->ReplaceRecordPosition(&entry_, currentOffset_) != 1)
-        return IndexUpkeepFailed("[5]", 9);
-    return 1;
+    return ChangeSavedEntry("[5]", [this] { return index_->ReplaceRecordPosition(&entry_, currentOffset_) == 1; });
 }
 
 bool DataFile::ResetIndex()

@@ -225,15 +225,8 @@ void CStateEdit::OnTextChanged()
 {
     // Only what the user types is rewritten: a record loaded into the form
     // shows its state as stored, and storing it keeps it so.
-    if (Domestic(Owner()) && isModified()) {
-        const QString t = text();
-        const QString upper = t.toUpper();
-        if (upper != t) {
-            const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-            const bool atEnd = cursorPosition() == t.size();
-            RewriteText(upper, CaretAfterRewrite(start, atEnd, int(upper.size())));
-        }
-    }
+    if (Domestic(Owner()) && isModified())
+        RewriteTyped(text().toUpper());
     CFilteredEdit::OnTextChanged();
 }
 
@@ -270,17 +263,12 @@ void CZipEdit::OnTextChanged()
     // A stored ZIP code from abroad (30-001) stays as it is until the user
     // types into it.
     if (Domestic(Owner()) && isModified()) {
-        const QString t = text();
-        const QString digits = Digits(t);
+        const QString digits = Digits(text());
         if (digits.size() == 5 || digits.size() == 9 || digits.size() == 11) {
             QString rebuilt = digits.left(5);
             if (digits.size() > 5)
                 rebuilt += QLatin1Char('-') + digits.mid(5);
-            if (rebuilt != t) {
-                const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-                const bool atEnd = cursorPosition() == t.size();
-                RewriteText(rebuilt, CaretAfterRewrite(start, atEnd, int(rebuilt.size())));
-            }
+            RewriteTyped(rebuilt);
         }
     }
     CFilteredEdit::OnTextChanged();

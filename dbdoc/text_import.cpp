@@ -249,50 +249,46 @@ std::string ImportNoteText(const TextImportResult& result)
     std::string text;
     const auto add = [&text](const std::string& sentence) { text += (text.empty() ? "" : "\n") + sentence; };
     const auto line = [](int32_t n) { return "line " + std::to_string(n) + " of the file"; };
-    if (result.replaced == 1)
-        add("1 character of the file has no place in the database's character set; it was stored as \"?\" (in " +
-            line(result.firstReplacedLine) + ").");
-    else if (result.replaced > 1)
-        add(std::to_string(result.replaced) +
-            " characters of the file have no place in the database's character set; each was stored as \"?\" (the "
-            "first in " +
-            line(result.firstReplacedLine) + ").");
-    if (result.windowsLines == 1)
-        add("1 line of the file is not UTF-8 as the rest of it is; it was read as Windows text (" +
-            line(result.firstWindowsLine) + ").");
-    else if (result.windowsLines > 1)
-        add(std::to_string(result.windowsLines) +
-            " lines of the file are not UTF-8 as the rest of it is; they were read as Windows text (the first: " +
-            line(result.firstWindowsLine) + ").");
+    // The sentence for `n` of a kind: `one` for a single one, the count
+    // and `many` for more, nothing for none.
+    const auto tell = [&add](int32_t n, const std::string& one, const std::string& many) {
+        if (n == 1)
+            add(one);
+        else if (n > 1)
+            add(std::to_string(n) + many);
+    };
+    tell(result.replaced,
+         "1 character of the file has no place in the database's character set; it was stored as \"?\" (in " +
+             line(result.firstReplacedLine) + ").",
+         " characters of the file have no place in the database's character set; each was stored as \"?\" (the "
+         "first in " +
+             line(result.firstReplacedLine) + ").");
+    tell(result.windowsLines,
+         "1 line of the file is not UTF-8 as the rest of it is; it was read as Windows text (" +
+             line(result.firstWindowsLine) + ").",
+         " lines of the file are not UTF-8 as the rest of it is; they were read as Windows text (the first: " +
+             line(result.firstWindowsLine) + ").");
     if (result.cut > 0) {
         char name[kFieldTypeNameSize] = {};
         FieldTypeName(result.firstCutField, name, true, false);
-        add((result.cut == 1 ? std::string("1 field was longer than its database field holds and was cut to fit ("
-                                           "the ")
-                             : std::to_string(result.cut) +
-                                   " fields were longer than their database fields hold and were cut to fit (the "
-                                   "first: the ") +
-            name + " of " + line(result.firstCutLine) + ", cut to " +
-            std::to_string(FieldMaxLength(result.firstCutField)) + " characters).");
+        const std::string where = std::string(name) + " of " + line(result.firstCutLine) + ", cut to " +
+                                  std::to_string(FieldMaxLength(result.firstCutField)) + " characters).";
+        tell(result.cut, "1 field was longer than its database field holds and was cut to fit (the " + where,
+             " fields were longer than their database fields hold and were cut to fit (the first: the " + where);
     }
     const std::string most = std::to_string(kEntryColumnCount);
-    if (result.past == 1)
-        add("1 field was left out: a record takes only the first " + most + " fields of a line (in " +
-            line(result.firstPastLine) + ").");
-    else if (result.past > 1)
-        add(std::to_string(result.past) + " fields were left out: a record takes only the first " + most +
-            " fields of a line (the first in " + line(result.firstPastLine) + ").");
-    if (result.blankLines == 1)
-        add("1 blank line was skipped: a line without characters is no record.");
-    else if (result.blankLines > 1)
-        add(std::to_string(result.blankLines) + " blank lines were skipped: a line without characters is no record.");
-    if (result.emptyRecords == 1)
-        add("1 line held nothing but separators and was added as a record with every field empty (" +
-            line(result.firstEmptyLine) + ").");
-    else if (result.emptyRecords > 1)
-        add(std::to_string(result.emptyRecords) +
-            " lines held nothing but separators and were added as records with every field empty (the first: " +
-            line(result.firstEmptyLine) + ").");
+    tell(result.past,
+         "1 field was left out: a record takes only the first " + most + " fields of a line (in " +
+             line(result.firstPastLine) + ").",
+         " fields were left out: a record takes only the first " + most + " fields of a line (the first in " +
+             line(result.firstPastLine) + ").");
+    tell(result.blankLines, "1 blank line was skipped: a line without characters is no record.",
+         " blank lines were skipped: a line without characters is no record.");
+    tell(result.emptyRecords,
+         "1 line held nothing but separators and was added as a record with every field empty (" +
+             line(result.firstEmptyLine) + ").",
+         " lines held nothing but separators and were added as records with every field empty (the first: " +
+             line(result.firstEmptyLine) + ").");
     return text;
 }
 

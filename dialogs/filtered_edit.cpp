@@ -126,9 +126,14 @@ void CFilteredEdit::RewriteText(const QString& text, int caret)
     setCursorPosition(std::clamp(caret, 0, int(text.size())));
 }
 
-int CFilteredEdit::CaretAfterRewrite(int oldStart, bool wasAtEnd, int newLength)
+void CFilteredEdit::RewriteTyped(const QString& text)
 {
-    return wasAtEnd ? newLength : std::min(oldStart, newLength);
+    const QString typed = this->text();
+    if (text == typed)
+        return;
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const bool atEnd = cursorPosition() == typed.size();
+    RewriteText(text, atEnd ? int(text.size()) : std::min(start, int(text.size())));
 }
 
 bool CFilteredEdit::Fits(qsizetype n) const { return text().size() - selectedText().size() + n <= limit_; }

@@ -109,9 +109,10 @@ protected:
     // The text as the field last took it: when it got the focus, when its
     // text was set for it, and after Enter or a move to another record.
     const QString& TakenText() const { return takenText_; }
-    // The caret after a rewrite: at the end when it was there, else at the
-    // old selection start within the new length.
-    static int CaretAfterRewrite(int oldStart, bool wasAtEnd, int newLength);
+    // Puts in the typed text rewritten when it differs, the caret at the
+    // end when it was there, else at the old selection start within the
+    // new length.
+    void RewriteTyped(const QString& text);
 
     QString allowed_;
 

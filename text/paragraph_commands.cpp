@@ -43,6 +43,24 @@ ParagraphRange RangeOf(TextContext* ctx)
     return range;
 }
 
+// Adds or removes one of the caret paragraph's optional blocks and keeps
+// the paragraph's flags.
+bool AddBlock(TextContext* ctx, bool (ParagraphText::*add)())
+{
+    ParagraphText para = ctx->Current();
+    if (!(para.*add)())
+        return CheckMemError(MemLastError() ? MemLastError() : kMemOutOfMemory);
+    ctx->StoreFlags(para);
+    return true;
+}
+
+void RemoveBlock(TextContext* ctx, void (ParagraphText::*remove)())
+{
+    ParagraphText para = ctx->Current();
+    (para.*remove)();
+    ctx->StoreFlags(para);
+}
+
 // Runs the change on each paragraph of the range; its blocks go back into
 // the paragraph's record. The paragraph at hand and the caret stay.
 template <typename Change>
@@ -215,34 +233,10 @@ void SetTabs(TextContext* ctx, const uint8_t* block)
     Reflow(ctx, range.all);
 }
 
-bool AddOverrideBlock(TextContext* ctx)
-{
-    ParagraphText para = ctx->Current();
-    if (!para.AddOverrideBlock())
-        return CheckMemError(MemLastError() ? MemLastError() : kMemOutOfMemory);
-    ctx->StoreFlags(para);
-    return true;
-}
+bool AddOverrideBlock(TextContext* ctx) { return AddBlock(ctx, &ParagraphText::AddOverrideBlock); }
 
-void RemoveOverrideBlock(TextContext* ctx)
-{
-    ParagraphText para = ctx->Current();
-    para.RemoveOverrideBlock();
-    ctx->StoreFlags(para);
-}
+void RemoveOverrideBlock(TextContext* ctx) { RemoveBlock(ctx, &ParagraphText::RemoveOverrideBlock); }
 
-bool AddTabBlock(TextContext* ctx)
-{
-    ParagraphText para = ctx->Current();
-    if (!para.AddTabBlock())
-        return CheckMemError(MemLastError() ? MemLastError() : kMemOutOfMemory);
-    ctx->StoreFlags(para);
-    return true;
-}
+bool AddTabBlock(TextContext* ctx) { return AddBlock(ctx, &ParagraphText::AddTabBlock); }
 
-void RemoveTabBlock(TextContext* ctx)
-{
-    ParagraphText para = ctx->Current();
-    para.RemoveTabBlock();
-    ctx->StoreFlags(para);
-}
+void RemoveTabBlock(TextContext* ctx) { RemoveBlock(ctx, &ParagraphText::RemoveTabBlock); }

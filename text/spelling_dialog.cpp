@@ -178,27 +178,19 @@ void SpellingDialog::Replace()
     Skip();
 }
 
-void SpellingDialog::Add()
-{
-    PStr word;
-    FieldWord(edit_, word);
-    if (AddWord(word) != 0) {
-        PlayBeep(kBeepAddFailed);
-        return;
-    }
-    SuggestionListEdit(word, 1);
-    Refill();
-}
+void SpellingDialog::Add() { AddOrRemove(true); }
 
-void SpellingDialog::Remove()
+void SpellingDialog::Remove() { AddOrRemove(false); }
+
+void SpellingDialog::AddOrRemove(bool add)
 {
     PStr word;
     FieldWord(edit_, word);
-    if (RemoveWord(word) != 0) {
-        PlayBeep(kBeepRemoveFailed);
+    if ((add ? AddWord(word) : RemoveWord(word)) != 0) {
+        PlayBeep(add ? kBeepAddFailed : kBeepRemoveFailed);
         return;
     }
-    SuggestionListEdit(word, 0);
+    SuggestionListEdit(word, add ? 1 : 0);
     Refill();
 }
 

@@ -40,6 +40,8 @@ private:
     void Replace();
     void Add();
     void Remove();
+    // The word in the field into the user dictionary, or out of it.
+    void AddOrRemove(bool add);
 
     SpellCheck* check_;
     QLabel* suspect_;

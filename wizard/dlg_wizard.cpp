@@ -256,21 +256,15 @@ void CDlgWizard::reject()
     PressCancel();
 }
 
-bool CDlgWizard::FinishPages()
-{
-    bool all = true;
-    for (CPgWiz* page : table_)
-        if (page && !page->OnFinishPage())
-            all = false;
-    ClosePreviewDocument();
-    return all;
-}
+bool CDlgWizard::FinishPages() { return EndPages(&CPgWiz::OnFinishPage); }
 
-bool CDlgWizard::CancelPages()
+bool CDlgWizard::CancelPages() { return EndPages(&CPgWiz::OnCancelPage); }
+
+bool CDlgWizard::EndPages(bool (CPgWiz::*end)())
 {
     bool all = true;
     for (CPgWiz* page : table_)
-        if (page && !page->OnCancelPage())
+        if (page && !(page->*end)())
             all = false;
     ClosePreviewDocument();
     return all;

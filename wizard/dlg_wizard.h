@@ -110,6 +110,8 @@ protected:
 
 private:
     void ApplyButtons(uint32_t flags);
+    // Every page told (all of them, whatever one answers); true when all agreed.
+    bool EndPages(bool (CPgWiz::*end)());
     void ClosePreviewDocument();
     void Start();
 

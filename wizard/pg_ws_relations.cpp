@@ -282,6 +282,15 @@ void CPgWS_Relations::FillEntries()
 
 // --- The tree -------------------------------------------------------------
 
+void CPgWS_Relations::ShowName(QTreeWidgetItem* item, WizNode* node)
+{
+    char name[kWizNameSize];
+    tree_->GetName(node, name, int32_t(sizeof name));
+    filling_ = true;
+    item->setText(0, Cp1252ToQString(name));
+    filling_ = false;
+}
+
 void CPgWS_Relations::ShowTree(WizNode* select)
 {
     filling_ = true;
@@ -356,11 +365,7 @@ void CPgWS_Relations::OnTreeItemRenamed(QTreeWidgetItem* item)
     if (!node || node == tree_->Root())
         return;
     tree_->SetName(node, QStringToCp1252(item->text(0)).c_str());
-    char name[kWizNameSize];
-    tree_->GetName(node, name, int32_t(sizeof name));
-    filling_ = true;
-    item->setText(0, Cp1252ToQString(name));
-    filling_ = false;
+    ShowName(item, node);
     UpdateControls();
 }
 
@@ -517,13 +522,8 @@ void CPgWS_Relations::OnEdit()
     } else {
         return;
     }
-    if (item) {
-        char name[kWizNameSize];
-        tree_->GetName(node_, name, int32_t(sizeof name));
-        filling_ = true;
-        item->setText(0, Cp1252ToQString(name));
-        filling_ = false;
-    }
+    if (item)
+        ShowName(item, node_);
     ShowNodePicture();
     UpdateControls();
 }

@@ -78,6 +78,9 @@ private:
     void FillAllTemplates();
     void FillEntries();
     void ShowTree(WizNode* select);
+    // The node's name as the tree keeps it into its item, not taken for
+    // an edit of the user's.
+    void ShowName(QTreeWidgetItem* item, WizNode* node);
     void SelectFirstCategory();
     void ShowNodePicture();
     void ShowTemplate(uint32_t templateId);

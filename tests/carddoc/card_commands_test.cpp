@@ -173,4 +173,34 @@ TEST_F(CardCommandTest, ViewFlagsAndUndoText)
     EXPECT_EQ(doc->UndoMenuText(), "Undo Change Frame");
 }
 
+// Each colour, shade and pattern menu checks the item of the current value
+// (shades in steps of ten) and no other; the text ones wait for text being
+// edited or a field selected.
+TEST_F(CardCommandTest, AttributeMenusCheckTheCurrentValue)
+{
+    const struct {
+        int16_t GraphicAttrs::*field;
+        int16_t value;
+        uint32_t item;
+        bool enabled;
+    } menus[] = {
+        {&GraphicAttrs::lineColour, 2, kCmdBorderColourFirst + 2, true},
+        {&GraphicAttrs::lineShade, 30, kCmdBorderShadeFirst + 3, true},
+        {&GraphicAttrs::fillColour, 3, kCmdFillColourFirst + 3, true},
+        {&GraphicAttrs::fillShade, 40, kCmdFillShadeFirst + 4, true},
+        {&GraphicAttrs::background, 4, kCmdBackgroundFirst + 4, true},
+        {&GraphicAttrs::fillPattern, 5, kCmdPatternFirst + 5, true},
+        {&GraphicAttrs::textColour, 6, kCmdTextColourFirst + 6, false},
+        {&GraphicAttrs::textShade, 70, kCmdTextShadeFirst + 7, false},
+    };
+    for (const auto& m : menus) {
+        GraphicAttrs g = doc->CurrentGraphicAttrs();
+        g.*m.field = m.value;
+        doc->SetGraphicAttrs(g);
+        EXPECT_TRUE(Checked(m.item)) << m.item;
+        EXPECT_FALSE(Checked(m.item + 1)) << m.item;
+        EXPECT_EQ(Enabled(m.item), m.enabled) << m.item;
+    }
+}
+
 }  // namespace

@@ -408,4 +408,21 @@ TEST(FilteredEditTest, LeadingNumbersOfTexts)
     EXPECT_EQ(LeadingInteger(""), 0);
 }
 
+// A ZIP code rebuilt as it is typed keeps the caret where the typing left
+// it: at the end when it was there, else where it was.
+TEST(FilteredEditTest, ZipRewriteKeepsTheCaret)
+{
+    TestOwner owner;
+    Host host;
+    auto* zip = host.Add<CZipEdit>();
+    zip->Setup("", 20, "", 0, &owner);
+    TypeInto(zip, "123456789");
+    EXPECT_EQ(zip->cursorPosition(), 10);
+    TypeInto(zip, "12345-678");
+    zip->setCursorPosition(2);
+    QTest::keyClicks(zip, "9");
+    EXPECT_EQ(zip->text(), "12934-5678");
+    EXPECT_EQ(zip->cursorPosition(), 3);
+}
+
 }  // namespace

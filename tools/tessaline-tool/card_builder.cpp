@@ -40,6 +40,24 @@ IntRect OnCard(const IntRect& page, int32_t left, int32_t top, int32_t right, in
     return IntRect{page.left + left, page.top + top, page.left + right, page.top + bottom};
 }
 
+namespace {
+
+// A frame over r with neither background nor border: what it holds draws
+// itself.
+FrameObj* BareFrame(CLabelsDoc& doc, int16_t type, const IntRect& r)
+{
+    FrameObj* f = doc.NewFrame(type);
+    if (!f)
+        return nullptr;
+    f->SetFromRect(r);
+    f->SetColour(kNoBackground, 1);
+    f->SetColour(kNoBackground, 2);
+    f->SetBorderWidth(0);
+    return f;
+}
+
+}  // namespace
+
 FrameObj* CardStroke(CLabelsDoc& doc, int16_t type, const IntRect& r, uint8_t colour, int16_t width)
 {
     FrameObj* f = doc.NewFrame(type);
@@ -64,14 +82,12 @@ FrameObj* CardShape(CLabelsDoc& doc, int16_t type, const IntRect& r, uint8_t fil
 
 FrameObj* CardPicture(CLabelsDoc& doc, const IntRect& r, const std::string& file)
 {
-    auto* f = dynamic_cast<FrameObjImage*>(doc.NewFrame(kFrameImage));
     PathRecord path{};
-    if (!f || PathRecordFromPosix(file, &path) != 0)
+    if (PathRecordFromPosix(file, &path) != 0)
         return nullptr;
-    f->SetFromRect(r);
-    f->SetColour(kNoBackground, 1);
-    f->SetColour(kNoBackground, 2);
-    f->SetBorderWidth(0);
+    auto* f = dynamic_cast<FrameObjImage*>(BareFrame(doc, kFrameImage, r));
+    if (!f)
+        return nullptr;
     return f->LoadFromFile(path, 0) == 0 && !f->PictureUnreadable() ? f : nullptr;
 }
 
@@ -159,13 +175,9 @@ static int16_t FaceId(CLabelsDoc& doc, const std::string& face)
 
 FrameObj* CardTextBox(CLabelsDoc& doc, const IntRect& r, const std::vector<CardLine>& lines)
 {
-    FrameObj* f = doc.NewFrame(kFrameText);
+    FrameObj* f = BareFrame(doc, kFrameText, r);
     if (!f)
         return nullptr;
-    f->SetFromRect(r);
-    f->SetColour(kNoBackground, 1);
-    f->SetColour(kNoBackground, 2);
-    f->SetBorderWidth(0);
     doc.Frames()->NewStory(f, true);
     const uint16_t story = uint16_t(f->Block().storyId);
 
@@ -244,13 +256,9 @@ FrameObj* CardGroup(CLabelsDoc& doc, const IntRect& r, FrameObj* first, FrameObj
 
 FrameObj* CardDisplayText(CLabelsDoc& doc, const IntRect& r, const char* line)
 {
-    auto* power = dynamic_cast<FrameObjPowerText*>(doc.NewFrame(kFramePowerText));
+    auto* power = dynamic_cast<FrameObjPowerText*>(BareFrame(doc, kFramePowerText, r));
     if (!power)
         return nullptr;
-    power->SetFromRect(r);
-    power->SetColour(kNoBackground, 1);
-    power->SetColour(kNoBackground, 2);
-    power->SetBorderWidth(0);
     uint8_t effect[kGlyphRecordSize];
     std::memcpy(effect, power->Effect(), sizeof effect);
     PStrFromCStr(effect + kGlyphLine1Offset, line);

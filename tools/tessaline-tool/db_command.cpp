@@ -381,24 +381,19 @@ int RunDb(const ToolArgs& args)
 {
     if (args.empty())
         return ToolFail(kUsage);
+    struct Subcommand {
+        const char* name;
+        int (*run)(const ToolArgs& args);
+    };
+    static constexpr Subcommand kSubcommands[] = {
+        {"new", RunNew},       {"fill", RunDbFill},   {"dump", RunDump},       {"verify", RunVerify},
+        {"repair", RunRepair}, {"query", RunQuery},   {"presort", RunPresort}, {"bench", RunDbBench},
+    };
     const std::string command = args[0];
-    const ToolArgs rest(args.begin() + 1, args.end());
-    if (command == "new")
-        return RunNew(rest);
-    if (command == "fill")
-        return RunDbFill(rest);
-    if (command == "dump")
-        return RunDump(rest);
-    if (command == "verify")
-        return RunVerify(rest);
-    if (command == "repair")
-        return RunRepair(rest);
-    if (command == "query")
-        return RunQuery(rest);
-    if (command == "presort")
-        return RunPresort(rest);
-    if (command == "bench")
-        return RunDbBench(rest);
+    for (const Subcommand& sub : kSubcommands) {
+        if (command == sub.name)
+            return sub.run(ToolArgs(args.begin() + 1, args.end()));
+    }
     return ToolFail(std::string("db: unknown command ") + command + "\n" + kUsage);
 }
 
