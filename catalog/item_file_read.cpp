@@ -12,16 +12,9 @@
 
 int32_t ParseItemFile(const uint8_t* bytes, size_t size, uint8_t* header, Handle body)
 {
-    std::memset(header, 0, kItemHeaderSize);
-    if (size < kItemHeaderSize) {
-        std::memcpy(header, bytes, size);
-        return kErrHandleEof;
-    }
-    std::memcpy(header, bytes, kItemHeaderSize);
-    if (GetU32LE(header + kItemCodeAt) != kItemFileCode)
-        return kWizWrongCode;
-    if (GetU32LE(header + kItemVersionAt) != kItemFileVersion)
-        return kWizWrongVersion;
+    constexpr WizHeaderLayout kLayout{kItemHeaderSize, kItemCodeAt, kItemFileCode, kItemVersionAt, kItemFileVersion};
+    if (int32_t err = WizReadHeader(bytes, size, header, kLayout))
+        return err;
     return WizReadBlock(bytes, size, kItemHeaderSize, GetU32LE(header + kItemSizeAt),
                         GetU32LE(header + kItemStoredSizeAt), GetU32LE(header + kItemPackedAt) != 0, body);
 }

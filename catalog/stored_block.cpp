@@ -7,6 +7,22 @@
 #include "foundation/byte_order.h"
 #include "foundation/pack_data.h"
 #include "foundation/pack_format.h"
+#include "foundation/win_error.h"
+
+int32_t WizReadHeader(const uint8_t* bytes, size_t size, uint8_t* header, const WizHeaderLayout& layout)
+{
+    std::memset(header, 0, layout.size);
+    if (size < layout.size) {
+        std::memcpy(header, bytes, size);
+        return kErrHandleEof;
+    }
+    std::memcpy(header, bytes, layout.size);
+    if (GetU32LE(header + layout.codeAt) != layout.code)
+        return kWizWrongCode;
+    if (GetU32LE(header + layout.versionAt) != layout.version)
+        return kWizWrongVersion;
+    return 0;
+}
 
 int32_t WizReadBlock(const uint8_t* bytes, size_t size, size_t at, uint32_t unpacked, uint32_t stored, bool packed,
                      Handle body)

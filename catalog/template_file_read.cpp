@@ -12,16 +12,10 @@
 
 int32_t ParseTemplateFile(const uint8_t* bytes, size_t size, uint8_t* header, Handle data, int32_t which)
 {
-    std::memset(header, 0, kTemplateHeaderSize);
-    if (size < kTemplateHeaderSize) {
-        std::memcpy(header, bytes, size);
-        return kErrHandleEof;
-    }
-    std::memcpy(header, bytes, kTemplateHeaderSize);
-    if (GetU32LE(header + kTemplateCodeAt) != kTemplateFileCode)
-        return kWizWrongCode;
-    if (GetU32LE(header + kTemplateVersionAt) != kTemplateFileVersion)
-        return kWizWrongVersion;
+    constexpr WizHeaderLayout kLayout{kTemplateHeaderSize, kTemplateCodeAt, kTemplateFileCode, kTemplateVersionAt,
+                                      kTemplateFileVersion};
+    if (int32_t err = WizReadHeader(bytes, size, header, kLayout))
+        return err;
     if (!data)
         return 0;
     const bool packed = GetU32LE(header + kTemplatePackedAt) != 0;

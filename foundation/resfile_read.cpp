@@ -39,15 +39,33 @@ int32_t FindIndexed(ResType type, int32_t n)
     return -1;
 }
 
+// Whether there is a table to look in; sets the resource error either way.
+bool TableReady()
+{
+    if (!ResHasTable()) {
+        ResFail(kResNoTable);
+        return false;
+    }
+    ResFail(0);
+    return true;
+}
+
+// The entry at a looked-up index; null (and "not found") for -1.
+ResEntry* FoundEntry(int32_t i)
+{
+    if (i < 0) {
+        ResFail(kResNotFound);
+        return nullptr;
+    }
+    return &ResState().table[size_t(i)];
+}
+
 }  // namespace
 
 int32_t ResFileCountType(ResType type)
 {
-    if (!ResHasTable()) {
-        ResFail(kResNoTable);
+    if (!TableReady())
         return -1;
-    }
-    ResFail(0);
     int32_t count = 0;
     for (const ResEntry& e : ResState().table)
         count += e.type == type;
@@ -56,11 +74,8 @@ int32_t ResFileCountType(ResType type)
 
 int32_t ResFileCountTypes()
 {
-    if (!ResHasTable()) {
-        ResFail(kResNoTable);
+    if (!TableReady())
         return -1;
-    }
-    ResFail(0);
     int32_t runs = 0;
     ResType previous = FourCC("    ");
     for (const ResEntry& e : ResState().table) {
@@ -73,35 +88,18 @@ int32_t ResFileCountTypes()
 
 Handle ResFileGet(ResType type, int32_t id)
 {
-    if (!ResHasTable()) {
-        ResFail(kResNoTable);
-        return nullptr;
-    }
-    ResFail(0);
-    const int32_t i = ResFindEntry(type, id);
-    if (i < 0) {
-        ResFail(kResNotFound);
-        return nullptr;
-    }
-    return Load(ResState().table[size_t(i)]);
+    ResEntry* e = TableReady() ? FoundEntry(ResFindEntry(type, id)) : nullptr;
+    return e ? Load(*e) : nullptr;
 }
 
 Handle ResFileGetIndexed(ResType type, int32_t n, int32_t* id)
 {
-    if (!ResHasTable()) {
-        ResFail(kResNoTable);
+    ResEntry* e = TableReady() ? FoundEntry(FindIndexed(type, n)) : nullptr;
+    if (!e)
         return nullptr;
-    }
-    ResFail(0);
-    const int32_t i = FindIndexed(type, n);
-    if (i < 0) {
-        ResFail(kResNotFound);
-        return nullptr;
-    }
-    ResEntry& e = ResState().table[size_t(i)];
     if (id)
-        *id = e.id;
-    return Load(e);
+        *id = e->id;
+    return Load(*e);
 }
 
 Handle ResFileGetIndexed(ResType type, int32_t n) { return ResFileGetIndexed(type, n, nullptr); }

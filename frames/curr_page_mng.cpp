@@ -16,6 +16,35 @@ constexpr int32_t kMsgGroupLimit = 2;  // 602
 constexpr uint8_t kReportGroupLimit = 0x01;
 constexpr uint8_t kReportFrameLimit = 0x02;
 
+// Whether a list of count entries takes one more; the first refusal of each
+// list is reported once (flag clears from flags).
+bool ListHasRoom(int16_t count, uint8_t& flags, uint8_t flag, int32_t message)
+{
+    if (count < CurrPageMng::kMaxFrames)
+        return true;
+    if (flags & flag) {
+        flags &= uint8_t(~flag);
+        AlertNoteById(kFrameMngBase, message, 0);
+    }
+    return false;
+}
+
+int16_t IndexInList(FrameObj* const* list, int16_t count, const FrameObj* frame)
+{
+    for (int16_t i = 0; i < count; ++i) {
+        if (list[i] == frame)
+            return i;
+    }
+    return -1;
+}
+
+void RemoveFromList(FrameObj** list, int16_t& count, int16_t index)
+{
+    for (int16_t i = index; i < count - 1; ++i)
+        list[i] = list[i + 1];
+    list[--count] = nullptr;
+}
+
 }  // namespace
 
 CurrPageMng::CurrPageMng(FrameDocument* document) : document_(document) {}
@@ -30,25 +59,28 @@ void CurrPageMng::MarkModified()
 
 bool CurrPageMng::HasRoom()
 {
-    if (frameCount_ < kMaxFrames)
+    return ListHasRoom(frameCount_, reportFlags_, kReportFrameLimit, kMsgFrameLimit);
+}
+
+bool CurrPageMng::AppendToList(FrameObj** list, int16_t& count, FrameObj* frame, bool (CurrPageMng::*hasRoom)())
+{
+    if (!frame)
+        return false;
+    if (IndexInList(list, count, frame) >= 0)
         return true;
-    if (reportFlags_ & kReportFrameLimit) {
-        reportFlags_ &= uint8_t(~kReportFrameLimit);
-        AlertNoteById(kFrameMngBase, kMsgFrameLimit, 0);
-    }
-    return false;
+    if (!(this->*hasRoom)())
+        return false;
+    list[count++] = frame;
+    return true;
 }
 
 bool CurrPageMng::AppendFrame(FrameObj* frame)
 {
-    if (!frame)
+    const int16_t before = frameCount_;
+    if (!AppendToList(frames_, frameCount_, frame, &CurrPageMng::HasRoom))
         return false;
-    if (IndexOfFrame(frame) >= 0)
-        return true;
-    if (!HasRoom())
-        return false;
-    frames_[frameCount_++] = frame;
-    MarkModified();
+    if (frameCount_ != before)
+        MarkModified();
     return true;
 }
 
@@ -74,20 +106,14 @@ bool CurrPageMng::RemoveFrame(FrameObj* frame)
     const int16_t index = frame ? IndexOfFrame(frame) : int16_t(-1);
     if (index < 0)
         return false;
-    for (int16_t i = index; i < frameCount_ - 1; ++i)
-        frames_[i] = frames_[i + 1];
-    frames_[--frameCount_] = nullptr;
+    RemoveFromList(frames_, frameCount_, index);
     MarkModified();
     return true;
 }
 
 int16_t CurrPageMng::IndexOfFrame(const FrameObj* frame) const
 {
-    for (int16_t i = 0; i < frameCount_; ++i) {
-        if (frames_[i] == frame)
-            return i;
-    }
-    return -1;
+    return IndexInList(frames_, frameCount_, frame);
 }
 
 int16_t CurrPageMng::IndexOfFrameId(uint16_t id) const
@@ -193,25 +219,12 @@ FrameObj* CurrPageMng::FindTextFrameFrom(const int16_t* start) const
 
 bool CurrPageMng::HasGroupRoom()
 {
-    if (groupCount_ < kMaxFrames)
-        return true;
-    if (reportFlags_ & kReportGroupLimit) {
-        reportFlags_ &= uint8_t(~kReportGroupLimit);
-        AlertNoteById(kFrameMngBase, kMsgGroupLimit, 0);
-    }
-    return false;
+    return ListHasRoom(groupCount_, reportFlags_, kReportGroupLimit, kMsgGroupLimit);
 }
 
 bool CurrPageMng::AddGroupFrame(FrameObj* group)
 {
-    if (!group)
-        return false;
-    if (IndexOfGroupFrame(group) >= 0)
-        return true;
-    if (!HasGroupRoom())
-        return false;
-    groups_[groupCount_++] = group;
-    return true;
+    return AppendToList(groups_, groupCount_, group, &CurrPageMng::HasGroupRoom);
 }
 
 bool CurrPageMng::RemoveGroupFrame(FrameObj* group)
@@ -221,19 +234,13 @@ bool CurrPageMng::RemoveGroupFrame(FrameObj* group)
     const int16_t index = IndexOfGroupFrame(group);
     if (index < 0)
         return false;
-    for (int16_t i = index; i < groupCount_ - 1; ++i)
-        groups_[i] = groups_[i + 1];
-    groups_[--groupCount_] = nullptr;
+    RemoveFromList(groups_, groupCount_, index);
     return true;
 }
 
 int16_t CurrPageMng::IndexOfGroupFrame(const FrameObj* group) const
 {
-    for (int16_t i = 0; i < groupCount_; ++i) {
-        if (groups_[i] == group)
-            return i;
-    }
-    return -1;
+    return IndexInList(groups_, groupCount_, group);
 }
 
 FrameObj* CurrPageMng::FindGroupFrame(uint32_t id) const

@@ -212,6 +212,9 @@ private:
     // Guides: the page under a view point and the point relative to it.
     int16_t SlotUnder(const IntPoint& viewPoint, IntPoint* pagePoint) const;
     void MarkModified();
+    // Appends frame to a list unless it is null, listed (true) or the list
+    // has no room.
+    bool AppendToList(FrameObj** list, int16_t& count, FrameObj* frame, bool (CurrPageMng::*hasRoom)());
 
     FrameDocument* document_;
     IntRect pageRects_[2];

@@ -243,13 +243,23 @@ void FrameObj::Invalidate(int32_t)
 
 void FrameObj::Recompute(uint8_t withRegion)
 {
+    ScaleViewGeometry();
+    PlacementCorners(viewGeometry_, &viewCorners_);
+    CornerQuadBounds(viewCorners_, &viewRect_);
+    RecomputeDone(withRegion);
+}
+
+void FrameObj::ScaleViewGeometry()
+{
     int16_t numerator = 1;
     int16_t denominator = 1;
     GetZoom(&numerator, &denominator);
     viewGeometry_ = block_.attr.geometry;
     PlacementScale(&viewGeometry_, numerator, denominator);
-    PlacementCorners(viewGeometry_, &viewCorners_);
-    CornerQuadBounds(viewCorners_, &viewRect_);
+}
+
+void FrameObj::RecomputeDone(uint8_t withRegion)
+{
     redrawPending_ = 1;
     if (withRegion) {
         regionValid_ = 0;

@@ -362,6 +362,10 @@ protected:
     virtual int32_t WriteBody(FileHandle file, BlockTarget target);
     // Marks the change and the region stale, as every changing setter does.
     void BeginChange() { MarkChanged(1, 0); }
+    // Recompute's two ends: the geometry at the view's zoom, and the redraw
+    // (and outline region) that follows the new view shape.
+    void ScaleViewGeometry();
+    void RecomputeDone(uint8_t withRegion);
 
     // Services of the document; null without one.
     FrameView* View() const;

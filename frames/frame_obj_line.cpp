@@ -131,19 +131,11 @@ void FrameObjLine::GetBounds(IntRect* out, uint8_t toView, int16_t which) const
 
 void FrameObjLine::Recompute(uint8_t withRegion)
 {
-    int16_t num = 1, den = 1;
-    GetZoom(&num, &den);
-    viewGeometry_ = block_.attr.geometry;
-    PlacementScale(&viewGeometry_, num, den);
+    ScaleViewGeometry();
     line_ = RecordOf(viewGeometry_);
     LineBounds(line_, &viewRect_);
     RectToCornerQuad(viewRect_, &viewCorners_);
-    redrawPending_ = 1;
-    if (withRegion) {
-        regionValid_ = 0;
-        Region rebuilt;
-        GetOutlineRegion(ViewDc(), &rebuilt);
-    }
+    RecomputeDone(withRegion);
 }
 
 std::optional<Region> FrameObjLine::MakeOutlineRegion(Dc*, uint8_t view)

@@ -287,32 +287,29 @@ int32_t FrameStore::SetFrameRecord(uint16_t id, const uint8_t* record)
     return index;
 }
 
-int32_t FrameStore::SetFlag4(FrameObj* frame, bool on)
+int32_t FrameStore::SetFrameBits(FrameObj* frame, uint8_t bits, bool on)
 {
     const int32_t index = FindFrame(frame);
     if (index >= 0) {
-        SetHeaderBits(current_, kFrameKeptLoaded, on);
+        SetHeaderBits(current_, bits, on);
         StoreCurrent();
     }
     return index;
+}
+
+int32_t FrameStore::SetFlag4(FrameObj* frame, bool on)
+{
+    return SetFrameBits(frame, kFrameKeptLoaded, on);
 }
 
 int32_t FrameStore::SetHeld(FrameObj* frame, bool on)
 {
-    const int32_t index = FindFrame(frame);
-    if (index >= 0) {
-        SetHeaderBits(current_, kFrameHeld, on);
-        StoreCurrent();
-    }
-    return index;
+    return SetFrameBits(frame, kFrameHeld, on);
 }
 
 void FrameStore::SetEditFlag(FrameObj* frame, bool on)
 {
-    if (FindFrame(frame) >= 0) {
-        SetHeaderBits(current_, kFrameInEdit, on);
-        StoreCurrent();
-    }
+    SetFrameBits(frame, kFrameInEdit, on);
 }
 
 bool FrameStore::IsInEdit(FrameObj* frame) { return FindFrame(frame) >= 0 && HeaderHas(current_, kFrameInEdit); }

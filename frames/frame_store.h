@@ -120,6 +120,8 @@ private:
     bool SelectRecord(int32_t index);
     // Writes the full current record back to its index.
     void StoreCurrent();
+    // Sets or clears header bits of a frame's record; its index or -1.
+    int32_t SetFrameBits(FrameObj* frame, uint8_t bits, bool on);
     // The record of an id made current; false when absent.
     bool SelectId(uint16_t id);
     // Marks the record of id for re-flow and, when its frame is in memory,

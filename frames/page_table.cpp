@@ -66,34 +66,37 @@ uint32_t PageTable::MaxHandle()
     return max;
 }
 
+namespace {
+
+// Index of the first record whose key is key, or -1.
+template <typename Key>
+int32_t FindPage(const StoreArray& table, Key (*keyOf)(const uint8_t*), Key key)
+{
+    for (int32_t i = 0; i < table.Count(); ++i) {
+        if (keyOf(table.RecordPtr(i)) == key)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int32_t PageTable::NumberOfHandle(uint32_t handle, int16_t* number)
 {
     *number = kNoPageNumber;
-    if (handle == kNoPageHandle)
-        return -1;
-    for (int32_t i = 0; i < count_; ++i) {
-        const uint8_t* r = RecordPtr(i);
-        if (PageHandle(r) == handle) {
-            *number = PageNumber(r);
-            return i;
-        }
-    }
-    return -1;
+    const int32_t index = handle == kNoPageHandle ? -1 : FindPage(*this, PageHandle, handle);
+    if (index >= 0)
+        *number = PageNumber(RecordPtr(index));
+    return index;
 }
 
 int32_t PageTable::HandleOfNumber(int16_t number, uint32_t* handle)
 {
     *handle = kNoPageHandle;
-    if (number == kNoPageNumber)
-        return -1;
-    for (int32_t i = 0; i < count_; ++i) {
-        const uint8_t* r = RecordPtr(i);
-        if (PageNumber(r) == number) {
-            *handle = PageHandle(r);
-            return i;
-        }
-    }
-    return -1;
+    const int32_t index = number == kNoPageNumber ? -1 : FindPage(*this, PageNumber, number);
+    if (index >= 0)
+        *handle = PageHandle(RecordPtr(index));
+    return index;
 }
 
 int32_t PageTable::GetPage(int32_t index, uint8_t* record)

@@ -175,47 +175,44 @@ void ParagraphText::SetFlags(uint8_t flags)
     Relayout();
 }
 
-bool ParagraphText::AddOverrideBlock()
+bool ParagraphText::AddBlock(uint32_t offset, uint32_t at, uint32_t size, uint8_t flag, void (*init)(uint8_t*))
 {
     if (!valid_)
         return false;
-    if (layout_.overrideOffset)
+    if (offset)
         return true;
-    if (!InsertRegion(kParagraphHeaderSize, kOverrideBlockSize))
+    if (!InsertRegion(at, size))
         return false;
-    SetFlags(uint8_t(flags_ | kParaHasOverride));
+    if (init)
+        init(HandleData(handle_) + at);
+    SetFlags(uint8_t(flags_ | flag));
     return true;
+}
+
+void ParagraphText::RemoveBlock(uint32_t offset, uint32_t size, uint8_t flag)
+{
+    if (!valid_ || !offset)
+        return;
+    RemoveRegion(offset, size);
+    SetFlags(uint8_t(flags_ & ~flag));
+}
+
+bool ParagraphText::AddOverrideBlock()
+{
+    return AddBlock(layout_.overrideOffset, kParagraphHeaderSize, kOverrideBlockSize, kParaHasOverride, nullptr);
 }
 
 void ParagraphText::RemoveOverrideBlock()
 {
-    if (!valid_ || !layout_.overrideOffset)
-        return;
-    RemoveRegion(layout_.overrideOffset, kOverrideBlockSize);
-    SetFlags(uint8_t(flags_ & ~kParaHasOverride));
+    RemoveBlock(layout_.overrideOffset, kOverrideBlockSize, kParaHasOverride);
 }
 
 bool ParagraphText::AddTabBlock()
 {
-    if (!valid_)
-        return false;
-    if (layout_.tabOffset)
-        return true;
-    const uint32_t at = layout_.runOffset;
-    if (!InsertRegion(at, kParagraphTabBlockSize))
-        return false;
-    ClearTabBlock(HandleData(handle_) + at);
-    SetFlags(uint8_t(flags_ | kParaHasTabs));
-    return true;
+    return AddBlock(layout_.tabOffset, layout_.runOffset, kParagraphTabBlockSize, kParaHasTabs, ClearTabBlock);
 }
 
-void ParagraphText::RemoveTabBlock()
-{
-    if (!valid_ || !layout_.tabOffset)
-        return;
-    RemoveRegion(layout_.tabOffset, kParagraphTabBlockSize);
-    SetFlags(uint8_t(flags_ & ~kParaHasTabs));
-}
+void ParagraphText::RemoveTabBlock() { RemoveBlock(layout_.tabOffset, kParagraphTabBlockSize, kParaHasTabs); }
 
 bool CheckMemError(int32_t error)
 {

@@ -79,6 +79,10 @@ public:
 
 private:
     uint32_t UsedBytes() const { return ParagraphUsedBytes(layout_); }
+    // An optional block (at offset when present, 0 when not) goes in at at
+    // with its flag set, init filling it, or comes out with its flag clear.
+    bool AddBlock(uint32_t offset, uint32_t at, uint32_t size, uint8_t flag, void (*init)(uint8_t*));
+    void RemoveBlock(uint32_t offset, uint32_t size, uint8_t flag);
 
     Handle handle_;
     uint8_t flags_;

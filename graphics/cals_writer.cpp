@@ -100,9 +100,7 @@ void AppendRecord(QByteArray* out, const std::string& text)
 bool WriteCalsPicture(const QImage& image, QByteArray* out)
 {
     out->clear();
-    if (image.isNull() || image.width() > kCalsMaxSide || image.height() > kCalsMaxSide)
-        return false;
-    const InkRows rows = MakeInkRows(image);
+    const InkRows rows = MakeInkRowsWithin(image, kCalsMaxSide);
     std::string coded;
     if (rows.bits.empty() || !Group4(rows, &coded))
         return false;

@@ -33,6 +33,18 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* out)
     return ok;
 }
 
+// n palette quads (blue, green, red, 0) from samples step bytes apart.
+void PutPaletteEntries(uint8_t* table, int32_t n, const uint8_t* red, const uint8_t* green, const uint8_t* blue,
+                       int32_t step)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        table[4 * i + 0] = blue[step * i];
+        table[4 * i + 1] = green[step * i];
+        table[4 * i + 2] = red[step * i];
+        table[4 * i + 3] = 0;
+    }
+}
+
 }  // namespace
 
 CDibImage::CDibImage() = default;
@@ -220,13 +232,7 @@ void CDibImage::SetPaletteFromPlanes(const uint8_t* red, const uint8_t* green, c
         green = red;
     if (!blue)
         blue = green;
-    const int32_t n = count < int32_t(clrUsed_) ? count : int32_t(clrUsed_);
-    for (int32_t i = 0; i < n; ++i) {
-        table[4 * i + 0] = blue[i];
-        table[4 * i + 1] = green[i];
-        table[4 * i + 2] = red[i];
-        table[4 * i + 3] = 0;
-    }
+    PutPaletteEntries(table, count < int32_t(clrUsed_) ? count : int32_t(clrUsed_), red, green, blue, 1);
 }
 
 void CDibImage::SetPaletteFromTriples(const uint8_t* rgb, int32_t count)
@@ -234,13 +240,7 @@ void CDibImage::SetPaletteFromTriples(const uint8_t* rgb, int32_t count)
     uint8_t* table = Palette();
     if (!table || !rgb)
         return;
-    const int32_t n = count < int32_t(clrUsed_) ? count : int32_t(clrUsed_);
-    for (int32_t i = 0; i < n; ++i) {
-        table[4 * i + 0] = rgb[3 * i + 2];
-        table[4 * i + 1] = rgb[3 * i + 1];
-        table[4 * i + 2] = rgb[3 * i + 0];
-        table[4 * i + 3] = 0;
-    }
+    PutPaletteEntries(table, count < int32_t(clrUsed_) ? count : int32_t(clrUsed_), rgb, rgb + 1, rgb + 2, 3);
 }
 
 void CDibImage::SetPaletteFromQuads(const uint8_t* quads, int32_t count)

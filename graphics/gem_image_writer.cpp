@@ -45,9 +45,7 @@ uint16_t Microns(int dotsPerMetre)
 bool WriteGemImagePicture(const QImage& image, QByteArray* out)
 {
     out->clear();
-    if (image.isNull() || image.width() > kGemMaxSide || image.height() > kGemMaxSide)
-        return false;
-    const InkRows rows = MakeInkRows(image);
+    const InkRows rows = MakeInkRowsWithin(image, kGemMaxSide);
     if (rows.bits.empty())
         return false;
     uint8_t header[2 * kGemHeaderWords] = {};

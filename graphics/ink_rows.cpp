@@ -20,3 +20,10 @@ InkRows MakeInkRows(const QImage& image, uint32_t unit)
     }
     return rows;
 }
+
+InkRows MakeInkRowsWithin(const QImage& image, int maxSide)
+{
+    if (image.width() > maxSide || image.height() > maxSide)
+        return {};
+    return MakeInkRows(image);
+}

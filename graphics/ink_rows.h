@@ -21,3 +21,6 @@ struct InkRows {
 
 // Rows of `unit` bytes at a time (1, 2, ...); empty for a null picture.
 InkRows MakeInkRows(const QImage& image, uint32_t unit = 1);
+// Byte rows of a picture a format can hold: empty too when a side is
+// longer than maxSide.
+InkRows MakeInkRowsWithin(const QImage& image, int maxSide);

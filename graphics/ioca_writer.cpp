@@ -35,9 +35,7 @@ uint16_t PerTenInches(int dotsPerMetre)
 bool WriteIocaPicture(const QImage& image, QByteArray* out)
 {
     out->clear();
-    if (image.isNull() || image.width() > kIocaMaxSide || image.height() > kIocaMaxSide)
-        return false;
-    const InkRows rows = MakeInkRows(image);
+    const InkRows rows = MakeInkRowsWithin(image, kIocaMaxSide);
     if (rows.bits.empty())
         return false;
     Append(out, {kIocaBeginSegment, 0, kIocaBeginImageContent, 1, kIocaImageObject});

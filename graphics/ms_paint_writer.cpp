@@ -8,9 +8,7 @@
 bool WriteMsPaintPicture(const QImage& image, QByteArray* out)
 {
     out->clear();
-    if (image.isNull() || image.width() > kMsPaintMaxSide || image.height() > kMsPaintMaxSide)
-        return false;
-    const InkRows rows = MakeInkRows(image);
+    const InkRows rows = MakeInkRowsWithin(image, kMsPaintMaxSide);
     if (rows.bits.empty())
         return false;
     uint8_t header[kMsPaintHeaderSize] = {};

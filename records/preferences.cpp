@@ -164,45 +164,51 @@ void DefPrefQuickCardDefaults(QuickCardItem* item)
     item->data = QuickCardBlockNew();
 }
 
-int32_t ReadDefPrefGeneral(uint8_t* general)
+namespace {
+
+// The path of a default-preferences file that is there and current.
+int32_t CheckedDefPrefPath(PathRecord* path)
+{
+    const int32_t err = EnsureDefPrefFile();
+    return err != kErrNone ? err : GetDefPrefPath(path);
+}
+
+// A fixed block of the file; what cannot be read is wholly the defaults.
+int32_t ReadDefPrefBlock(uint32_t at, uint8_t* out, uint32_t n, void (*defaults)(uint8_t*))
 {
     PathRecord path{};
-    int32_t err = EnsureDefPrefFile();
+    int32_t err = CheckedDefPrefPath(&path);
     if (err == kErrNone)
-        err = GetDefPrefPath(&path);
-    uint8_t block[kGeneralPrefsSize];
-    if (err == kErrNone)
-        err = ReadAt(path, kDefPrefGeneralAt, block, sizeof block);
-    if (err == kErrNone)
-        std::memcpy(general, block, sizeof block);
-    else
-        DefPrefGeneralDefaults(general);
+        err = ReadAt(path, at, out, n);
+    if (err != kErrNone)
+        defaults(out);
     return err;
+}
+
+int32_t WriteDefPrefBlock(uint32_t at, const uint8_t* bytes, uint32_t n)
+{
+    PathRecord path{};
+    const int32_t err = CheckedDefPrefPath(&path);
+    return err != kErrNone ? err : WriteAt(path, at, bytes, n);
+}
+
+}  // namespace
+
+int32_t ReadDefPrefGeneral(uint8_t* general)
+{
+    return ReadDefPrefBlock(kDefPrefGeneralAt, general, kGeneralPrefsSize, DefPrefGeneralDefaults);
 }
 
 int32_t ReadDefPrefTools(uint8_t* tools)
 {
-    PathRecord path{};
-    int32_t err = EnsureDefPrefFile();
-    if (err == kErrNone)
-        err = GetDefPrefPath(&path);
-    uint8_t block[kToolPrefsSize];
-    if (err == kErrNone)
-        err = ReadAt(path, kDefPrefToolsAt, block, sizeof block);
-    if (err == kErrNone)
-        std::memcpy(tools, block, sizeof block);
-    else
-        DefPrefToolDefaults(tools);
-    return err;
+    return ReadDefPrefBlock(kDefPrefToolsAt, tools, kToolPrefsSize, DefPrefToolDefaults);
 }
 
 int32_t ReadDefPrefQuickCard(QuickCardItem* item)
 {
     QuickCardBlockFree(&item->data);
     PathRecord path{};
-    int32_t err = EnsureDefPrefFile();
-    if (err == kErrNone)
-        err = GetDefPrefPath(&path);
+    int32_t err = CheckedDefPrefPath(&path);
     FileHandle file = kNoFile;
     if (err == kErrNone)
         err = FileOpen(&path, kFileRead, &file);
@@ -239,28 +245,18 @@ int32_t ReadDefPrefQuickCard(QuickCardItem* item)
 
 int32_t WriteDefPrefGeneral(const uint8_t* general)
 {
-    PathRecord path{};
-    int32_t err = EnsureDefPrefFile();
-    if (err == kErrNone)
-        err = GetDefPrefPath(&path);
-    return err != kErrNone ? err : WriteAt(path, kDefPrefGeneralAt, general, kGeneralPrefsSize);
+    return WriteDefPrefBlock(kDefPrefGeneralAt, general, kGeneralPrefsSize);
 }
 
 int32_t WriteDefPrefTools(const uint8_t* tools)
 {
-    PathRecord path{};
-    int32_t err = EnsureDefPrefFile();
-    if (err == kErrNone)
-        err = GetDefPrefPath(&path);
-    return err != kErrNone ? err : WriteAt(path, kDefPrefToolsAt, tools, kToolPrefsSize);
+    return WriteDefPrefBlock(kDefPrefToolsAt, tools, kToolPrefsSize);
 }
 
 int32_t WriteDefPrefQuickCard(const QuickCardItem& item)
 {
     PathRecord path{};
-    int32_t err = EnsureDefPrefFile();
-    if (err == kErrNone)
-        err = GetDefPrefPath(&path);
+    int32_t err = CheckedDefPrefPath(&path);
     if (err != kErrNone)
         return err;
     FileHandle file = kNoFile;

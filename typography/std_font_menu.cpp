@@ -166,33 +166,23 @@ void StdFontMenu::keyPressEvent(QKeyEvent* event)
         OwnerDrawMenu::keyPressEvent(event);
         return;
     }
-    FontListTracker::Key key;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        key = FontListTracker::kKeyUp;
-        break;
-    case Qt::Key_Down:
-        key = FontListTracker::kKeyDown;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key = FontListTracker::kKeyEnter;
-        break;
-    case Qt::Key_Escape:
-        key = FontListTracker::kKeyEscape;
-        break;
-    case Qt::Key_Left:
-        key = FontListTracker::kKeyLeft;
-        break;
-    case Qt::Key_Alt:
-        key = FontListTracker::kKeyAlt;
-        break;
-    default:
-        event->accept();
-        return;
-    }
+    // The keys the tracker answers; any other is swallowed while it tracks.
+    static constexpr struct {
+        int qtKey;
+        FontListTracker::Key key;
+    } kTrackerKeys[] = {
+        {Qt::Key_Up, FontListTracker::kKeyUp},         {Qt::Key_Down, FontListTracker::kKeyDown},
+        {Qt::Key_Return, FontListTracker::kKeyEnter},  {Qt::Key_Enter, FontListTracker::kKeyEnter},
+        {Qt::Key_Escape, FontListTracker::kKeyEscape}, {Qt::Key_Left, FontListTracker::kKeyLeft},
+        {Qt::Key_Alt, FontListTracker::kKeyAlt},
+    };
     event->accept();
-    Finish(FontMenuPopup::Instance()->Key(key));
+    for (const auto& k : kTrackerKeys) {
+        if (k.qtKey == event->key()) {
+            Finish(FontMenuPopup::Instance()->Key(k.key));
+            return;
+        }
+    }
 }
 
 void StdFontMenu::mouseMoveEvent(QMouseEvent* event)

@@ -490,4 +490,24 @@ TEST_F(ResFileTest, RandomChangesMatchTheModel)
     EXPECT_EQ(Current(), model);
 }
 
+TEST_F(ResFileTest, LookupsByIdAndByIndexSayWhatFailed)
+{
+    ASSERT_EQ(Open(), 0);
+    ASSERT_EQ(Put(kTmpl, 5, "five!"), 0);
+    ASSERT_EQ(Put(kTmpl, 2, "two"), 0);
+    ASSERT_EQ(Open(), 0);
+    int32_t id = 0;
+    Handle h = ResFileGetIndexed(kTmpl, 1, &id);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(HandleData(h)), 3), "two");
+    EXPECT_EQ(ResFileLastError(), 0);
+    EXPECT_EQ(ResFileGetIndexed(kTmpl, 3, &id), nullptr);
+    EXPECT_EQ(ResFileLastError(), kResNotFound);
+    EXPECT_NE(ResFileGet(kTmpl, 5), nullptr);
+    EXPECT_EQ(ResFileLastError(), 0);
+    EXPECT_EQ(ResFileGet(kTmpl, 7), nullptr);
+    EXPECT_EQ(ResFileLastError(), kResNotFound);
+}
+
 }  // namespace

@@ -303,4 +303,36 @@ TEST_F(PageManager, PageLookupsThatFailSayWhatFailed)
     EXPECT_EQ(residence, kOnPasteboard);
 }
 
+TEST_F(PageManager, EachListTakesAFrameOnceAndHasItsOwnLimit)
+{
+    AlertCapture alerts;
+    CurrPageMng m(doc_.get());
+    LooseFrames frames(450, doc_.get());
+    EXPECT_FALSE(m.AppendFrame(nullptr));
+    EXPECT_TRUE(m.AppendFrame(frames[0]));
+    // Listing the bottom frame again neither lists it twice nor modifies.
+    doc_->SetModified(false);
+    EXPECT_TRUE(m.AppendFrame(frames[0]));
+    EXPECT_EQ(m.FrameCount(), 1);
+    EXPECT_FALSE(doc_->IsModified());
+    for (int i = 0; i < 449; ++i)
+        ASSERT_TRUE(m.AddGroupFrame(frames[size_t(i)]));
+    EXPECT_TRUE(m.AddGroupFrame(frames[0]));
+    EXPECT_EQ(m.GroupCount(), 449);
+    EXPECT_FALSE(doc_->IsModified());
+    EXPECT_FALSE(m.AddGroupFrame(frames[449]));
+    EXPECT_FALSE(m.AddGroupFrame(frames[449]));
+    ASSERT_EQ(alerts.boxes().size(), 1u);
+    EXPECT_EQ(alerts.lastText(), "Out of limit group frames on current page.");
+    // A full group list leaves the frame list its room.
+    EXPECT_TRUE(m.AppendFrame(frames[449]));
+    EXPECT_EQ(m.FrameCount(), 2);
+    EXPECT_TRUE(m.RemoveGroupFrame(nullptr));
+    EXPECT_TRUE(m.RemoveGroupFrame(frames[0]));
+    EXPECT_FALSE(m.RemoveGroupFrame(frames[0]));
+    EXPECT_EQ(m.IndexOfGroupFrame(frames[1]), 0);
+    EXPECT_EQ(m.GroupAt(447), frames[448]);
+    EXPECT_EQ(m.GroupAt(448), nullptr);
+}
+
 }  // namespace
