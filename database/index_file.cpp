@@ -346,7 +346,7 @@ bool IndexFile::ReadAt(int32_t position, uint8_t* bytes, int32_t n)
 
 bool IndexFile::FailedForUser(int32_t err)
 {
-    if (err != kErrDiskFull && err != kErrAccessDenied)
+    if (err != kErrDiskFull && err != kErrAccessDenied && err != kErrWriteProtect)
         return false;
     // What the user can do something about is said as the file box says
     // it, once, not as a damaged index.

@@ -400,6 +400,38 @@ TEST_F(DatabaseWindowJourney, AnIndexThatIsNotTheDatabasesOwnOnAFullDiskIsNotSai
     }
 }
 
+// An ordinary open builds the index beside the database. A disk that fills,
+// or turns read-only, partway through that build is said as the disk's box
+// says it, never as a damaged index, and the database stays sound.
+TEST_F(DatabaseWindowJourney, AnIndexBuildTheDiskRefusesPartwayIsNotCalledDamage)
+{
+    for (const auto how : {RefusingDisk::Refusal::NoSpace, RefusingDisk::Refusal::ReadOnly}) {
+        const bool full = how == RefusingDisk::Refusal::NoSpace;
+        const std::string folder = TempFile(full ? "full" : "readonly");
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        const std::string path = folder + "/People.dqx";
+        Tool("db new '" + path + "'");
+        Tool("db fill '" + path + "' 300 --seed 1");
+        alerts.clear();
+        {
+            RefusingDisk disk(how, 8, folder);
+            OnNextDialog(ChooseFile(path));
+            Trigger("File > Open > Database...");
+            Settle();
+            ASSERT_GT(disk.refused(), 0);
+        }
+        std::string said;
+        for (const auto& box : alerts.boxes())
+            said += box.text + "\n";
+        EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
+        EXPECT_NE(said.find(full ? "Disk is full [112]" : "The disk it is on is read-only."), std::string::npos)
+            << said;
+        ASSERT_NE(DatabaseDocument(), nullptr) << said;
+        Trigger("File > Close");
+        EXPECT_NE(Tool("db verify '" + path + "'").find("300 records, 0 deleted, 0 new: sound"), std::string::npos);
+    }
+}
+
 TEST_F(DatabaseWindowJourney, TypingGoesIntoTheHighlightedRecordAfterAQueryAndShowAll)
 {
     ASSERT_NE(OpenAddressBook(), nullptr) << alerts.lastText();
