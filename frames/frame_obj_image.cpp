@@ -1126,6 +1126,8 @@ bool FrameObjImage::DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool trans
         const int32_t level = dc->saveDc();
         const int32_t played = ImagePlayMetafileBits(dc, bits, rect, name);
         dc->restoreDc(level);
+        // One of more shapes than the page takes (played 3) prints as the
+        // screen shows it, below.
         drawn = played == 0;
         // One that could not be drawn prints its stand-in, over whatever
         // of it was drawn before it stopped.
@@ -1136,7 +1138,9 @@ bool FrameObjImage::DrawMetafileForPrint(Dc* dc, const IntRect& rect, bool trans
                 drawn = true;
             }
         }
-    } else {
+    } else if (ImageMetafileFitsPage(bits, name)) {
+        // Made in pixels for the turn, at the page's own: bounded by the
+        // same count of shapes, it costs what a page may.
         IntPoint corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
         dc->lpToDp(corners, 2);
         DibHandleOwner image(ImageRenderMetafileBitsAt(bits, dc, std::abs(corners[1].x - corners[0].x) + 1,

@@ -5,7 +5,9 @@
 #include "frames/frame_obj_image.h"
 #include "frames/image_file.h"
 #include "frames/metafile_failures.h"
+#include "frames/picture_job_memory.h"
 #include "graphics/metafile.h"
+#include "graphics/metafile_page_share.h"
 #include "platform/dc.h"
 
 namespace {
@@ -110,12 +112,31 @@ int32_t ImagePlayMetafileBits(Dc* dc, Handle bits, const IntRect& rect, const st
     const uint64_t key = MetafileFailures::KeyOf(bits);
     if (failures.Failed(key, name) != MetafileOutcome::kDrawn)
         return 2;
+    EnhMetafile mf = nullptr;
+    if (!dc || MetafileFromHandle(&mf, bits) != 0)
+        return 1;
+    const bool fits = MetafileTakePageShare(*dc, *mf);
     MetafileOutcome outcome = MetafileOutcome::kDrawn;
-    const int32_t result = MetafilePlayHandle(dc, bits, rect, &outcome);
+    const int32_t result = fits ? PlayMetafile(dc, mf, rect, &outcome) : 3;
+    DeleteEnhMetaFile(mf);
+    if (!fits)
+        PictureJobMemory::Shared().RememberPrintedAsOnScreen(std::to_string(key), name);
     if (outcome == MetafileOutcome::kDrawn)
         return result;
     failures.Remember(key, name, outcome);
     return 2;
+}
+
+bool ImageMetafileFitsPage(Handle bits, const std::string& name)
+{
+    EnhMetafile mf = nullptr;
+    if (MetafileFromHandle(&mf, bits) != 0)
+        return false;
+    const bool fits = MetafileShapePoints(*mf, kMetafilePagePoints) <= kMetafilePagePoints;
+    DeleteEnhMetaFile(mf);
+    if (!fits)
+        PictureJobMemory::Shared().RememberPrintedAsOnScreen(std::to_string(MetafileFailures::KeyOf(bits)), name);
+    return fits;
 }
 
 DibHandle ImageMetafileStandIn(Handle bits, Dc* reference, int32_t maxSide, const std::string& name)

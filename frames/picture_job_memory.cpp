@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/metafile_page_share.h"
+
 PictureJobMemory& PictureJobMemory::Shared()
 {
     static PictureJobMemory memory;
@@ -13,6 +15,7 @@ void PictureJobMemory::BeginJob()
     std::lock_guard<std::mutex> hold(lock_);
     inJob_ = true;
     failures_.clear();
+    notes_.clear();
     drawn_.clear();
 }
 
@@ -29,7 +32,13 @@ std::string PictureJobMemory::EndJob()
     if (!message.empty())
         message += failures_.size() == 1 ? " Its stand-in was printed on every card."
                                          : " Their stand-ins were printed on every card.";
+    for (const Failure& note : notes_) {
+        if (!message.empty())
+            message += "\n";
+        message += note.text;
+    }
     failures_.clear();
+    notes_.clear();
     drawn_.clear();
     return message;
 }
@@ -65,7 +74,7 @@ void PictureJobMemory::Remember(const std::string& file, const std::string& name
     std::string text = "The PostScript picture \"" + name + "\" could not be drawn: ";
     text += outcome == GhostscriptOutcome::kTimedOut ? std::string("it took longer than ") + PictureTimeLimitText() + "."
                                                      : std::string("Ghostscript failed on it.");
-    Add(file, std::move(text));
+    Add(&failures_, file, std::move(text));
 }
 
 void PictureJobMemory::RememberMetafile(const std::string& file, const std::string& name, MetafileOutcome outcome)
@@ -73,14 +82,21 @@ void PictureJobMemory::RememberMetafile(const std::string& file, const std::stri
     if (outcome == MetafileOutcome::kDrawn)
         return;
     const std::string picture = name.empty() ? std::string("A metafile picture") : "The picture \"" + name + "\"";
-    Add(file, picture + " could not be drawn: " + MetafileOutcomeText(outcome));
+    Add(&failures_, file, picture + " could not be drawn: " + MetafileOutcomeText(outcome));
 }
 
-void PictureJobMemory::Add(const std::string& file, std::string text)
+void PictureJobMemory::RememberPrintedAsOnScreen(const std::string& file, const std::string& name)
+{
+    const std::string picture = name.empty() ? std::string("A metafile picture") : "The picture \"" + name + "\"";
+    Add(&notes_, file,
+        picture + " has more shapes than a printed page takes (" + std::to_string(kMetafilePagePoints) +
+            " points of them): where they did not fit, it was printed as the screen shows it.");
+}
+
+void PictureJobMemory::Add(std::vector<Failure>* list, const std::string& file, std::string text)
 {
     std::lock_guard<std::mutex> hold(lock_);
-    if (!inJob_ ||
-        std::any_of(failures_.begin(), failures_.end(), [&](const Failure& f) { return f.file == file; }))
+    if (!inJob_ || std::any_of(list->begin(), list->end(), [&](const Failure& f) { return f.file == file; }))
         return;
-    failures_.push_back(Failure{file, std::move(text)});
+    list->push_back(Failure{file, std::move(text)});
 }

@@ -23,9 +23,9 @@ public:
 
     // A job starts: nothing has failed yet, and failures are remembered.
     void BeginJob();
-    // The job ended: the message naming each picture that failed and why
-    // (Windows-1252; empty when none did); failures are no longer
-    // remembered.
+    // The job ended: the message naming each picture that failed and why,
+    // and each printed as on the screen (Windows-1252; empty when none
+    // was); they are no longer remembered.
     std::string EndJob();
     // True while a job runs.
     bool InJob() const;
@@ -41,16 +41,22 @@ public:
     // The same for a metafile (file: what tells it from the others), when
     // it stopped short.
     void RememberMetafile(const std::string& file, const std::string& name, MetafileOutcome outcome);
+    // Remembers a metafile of more shapes than a page takes, printed as the
+    // screen shows it (see graphics/metafile_page_share.h); the job's
+    // message says so once.
+    void RememberPrintedAsOnScreen(const std::string& file, const std::string& name);
 
 private:
     struct Failure {
         std::string file;
         std::string text;  // the sentence naming it and why
     };
-    void Add(const std::string& file, std::string text);
+    void Add(std::vector<Failure>* list, const std::string& file, std::string text);
 
     mutable std::mutex lock_;
     bool inJob_ = false;
     std::vector<Failure> failures_;
+    // Pictures printed otherwise than asked, but printed.
+    std::vector<Failure> notes_;
     std::vector<std::string> drawn_;
 };

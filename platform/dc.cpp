@@ -142,7 +142,17 @@ int32_t Dc::outputError() const { return device_->outputError(); }
 
 bool Dc::beginOutput() { return device_->beginOutput(); }
 
-bool Dc::newPage() { return device_->newPage(); }
+bool Dc::newPage()
+{
+    if (!device_->newPage())
+        return false;
+    pageShapePoints_ = 0;
+    return true;
+}
+
+uint64_t Dc::pageShapePoints() const { return pageShapePoints_; }
+
+void Dc::addPageShapePoints(uint64_t points) { pageShapePoints_ += points; }
 
 QImage* Dc::image() const { return device_->image(); }
 

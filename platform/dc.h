@@ -222,6 +222,12 @@ public:
     // on the next one, in the same document; false for other targets or
     // when the device refuses.
     bool newPage();
+    // Points of the shapes that pictures of many shapes (metafiles) have
+    // put on the sheet being drawn; a new page starts again at 0. A print's
+    // page keeps every shape until it is written, so what such a picture
+    // may add is judged by what the page holds already.
+    uint64_t pageShapePoints() const;
+    void addPageShapePoints(uint64_t points);
 
     // --- Objects and state -------------------------------------------------
     Pen selectPen(const Pen& pen);
@@ -570,6 +576,7 @@ private:
     // See setPictureKey: the picture's and its mask's.
     const uint8_t* keyedBits_[2] = {};
     uint64_t pictureKey_[2] = {};
+    uint64_t pageShapePoints_ = 0;
     uint64_t keyOf(const uint8_t* bits) const;
 };
 

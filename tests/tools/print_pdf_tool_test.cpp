@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QImage>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "graphics/metafile_outcome.h"
+#include "graphics/metafile_page_share.h"
 #include "support/needed_tools.h"
 #include "support/postscript_as_run.h"
 #include "support/runaway_metafile.h"
@@ -676,6 +678,57 @@ TEST(PrintPdfTool, ALinkedMetafilePrintsAsShapesNotAsPixels)
     EXPECT_NE(told.find("could not be drawn"), std::string::npos) << told;
     EXPECT_EQ(told.find("picture.wmf", told.find("picture.wmf") + 1), std::string::npos) << told;
     EXPECT_EQ(told.find("not found"), std::string::npos) << told;
+}
+
+// A page takes the shapes of metafiles up to its share: of five cards on
+// one sheet, each with a metafile of two fifths of it, two print as shapes
+// and the rest as the screen shows them, in a PDF and in PostScript, and
+// the job says so once. A metafile that fits prints as shapes on every
+// card without a word.
+TEST(PrintPdfTool, MetafilesPrintAsShapesUpToAPagesShareAndThenAsTheScreenShowsThem)
+{
+    TempDir dir;
+    if (Shell(dir, "command -v pdfimages >/dev/null && command -v qpdf >/dev/null") != 0)
+        SKIP_FOR_MISSING_TOOL() << "pdfimages (poppler-utils) and qpdf are needed";
+    // Filled and outlined, each curve of the path is on the page twice.
+    constexpr uint32_t kCurves = uint32_t(kMetafilePagePoints / 5 / 3);
+    const std::vector<uint8_t> many = RunawayMetafile(true, kCurves);
+    const std::vector<uint8_t> few = RunawayMetafile(true, 300);
+    WriteFileBytes(dir.file("many.emf"), std::string(many.begin(), many.end()));
+    WriteFileBytes(dir.file("few.emf"), std::string(few.begin(), few.end()));
+    ASSERT_EQ(Shell(dir, "\"$T\" card new-picture many.lqx many.emf >/dev/null 2>&1 && "
+                         "\"$T\" card new-picture few.lqx few.emf >/dev/null 2>&1 && \"$T\" db new people.dqx && "
+                         "\"$T\" db fill people.dqx 5 --seed 3 >/dev/null"),
+              0);
+    const auto count = [&dir](const std::string& command) {
+        Shell(dir, command + " > count");
+        return std::atol(ReadFileBytes(dir.file("count")).c_str());
+    };
+    // Curves of the picture's path, three points each, and pictures.
+    const std::string curves = "qpdf --qdf --object-streams=disable out.pdf - | grep -c ' c$'";
+    const std::string images = "pdfimages -list out.pdf | awk 'NR > 2' | wc -l";
+    const std::string said = "The picture \"many.emf\" has more shapes than a printed page takes (" +
+                             std::to_string(kMetafilePagePoints) +
+                             " points of them): where they did not fit, it was printed as the screen shows it.";
+    ASSERT_EQ(Shell(dir, "\"$T\" print-pdf many.lqx people.dqx out.pdf > pages 2> err"), 0);
+    ASSERT_EQ(ReadFileBytes(dir.file("pages")), "1 pages\n");
+    const std::string err = ReadFileBytes(dir.file("err"));
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    EXPECT_EQ(err.find("many.emf", err.find("many.emf") + 1), std::string::npos) << "said more than once: " << err;
+    EXPECT_EQ(count(curves), 2 * 2 * long(kCurves));
+    EXPECT_GT(count(images), 0);
+    ASSERT_EQ(Shell(dir, "\"$T\" print-ps many.lqx people.dqx out.ps > pages 2> err"), 0);
+    EXPECT_NE(ReadFileBytes(dir.file("err")).find(said), std::string::npos) << ReadFileBytes(dir.file("err"));
+    WriteFileBytes(dir.file("run.ps"), PostScriptAsRun(ReadFileBytes(dir.file("out.ps"))));
+    // The fonts' glyphs hold a few hundred more.
+    const long psCurves = count("tr ' ' '\\n' < run.ps | grep -cx c");
+    EXPECT_GE(psCurves, 2 * 2 * long(kCurves));
+    EXPECT_LT(psCurves, 3 * 2 * long(kCurves));
+
+    ASSERT_EQ(Shell(dir, "\"$T\" print-pdf few.lqx people.dqx out.pdf > pages 2> err"), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("err")), "");
+    EXPECT_EQ(count(curves), 5 * 2 * 300);
+    EXPECT_EQ(count(images), 0);
 }
 
 // A card whose metafile holds a path of more points than a picture may
