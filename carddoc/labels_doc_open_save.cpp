@@ -105,6 +105,15 @@ bool CLabelsDoc::OnOpenDocument(const PathRecord& path)
         ShowFileError(path, err);
         return false;
     }
+    // A save that wrote the card in place and was stopped is finished
+    // before the card is read: until then it may be neither version. Where
+    // it can't be finished (the user may only read the card), the card is
+    // not read.
+    if (readOnly_ ? FileSaveStopped(&path) : (err = FileFinishStoppedSave(&path, file)) != kErrNone) {
+        FileClose(file);
+        AlertStop(StoppedSaveText(&path, err).c_str(), 0);
+        return false;
+    }
     // The halves of saves that were killed before they finished go as soon
     // as the card is opened again, not only at its next save.
     if (!readOnly_) {

@@ -127,6 +127,15 @@ int32_t DataFile::Open(const PathRecord* path, uint32_t access, int16_t indexMod
         ReportOpenError(path_, err);
         return -1;
     }
+    // A pack, split or repair that wrote the file in place and was stopped
+    // is finished first: until then the file may be neither version. A
+    // reader, which writes nothing, refuses it.
+    if (readOnly_ ? FileSaveStopped(&path_) : (err = FileFinishStoppedSave(&path_, file_)) != kErrNone) {
+        AlertStop(StoppedSaveText(&path_, err).c_str(), 0);
+        FileClose(file_);
+        file_ = kNoFile;
+        return -1;
+    }
     // A change a crash interrupted is undone before anything reads the
     // file; a file that cannot be brought back to its committed state is
     // not opened at all. Undoing it writes, which a reader may not.

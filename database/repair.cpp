@@ -262,8 +262,20 @@ int32_t RepairDataFile(FileHandle* file, const PathRecord* path, uint32_t dataSt
         FileClose(*file);
         *file = repaired;
     }
+    // More records than the header counts may be records added after the
+    // last close, or an earlier version's where a save that wrote the file
+    // over was stopped: then records of the version counted are gone, and
+    // no count of them can be given.
+    result.uncounted = countHeld && kept > storedCount ? kept - storedCount : 0;
     std::string report = " Ok.\nNumber of damage records: " + std::to_string(result.repaired) +
-                         "\nNumber of lost records: " + std::to_string(result.lost);
+                         "\nNumber of lost records: " +
+                         (result.uncounted ? std::string("unknown") : std::to_string(result.lost));
+    if (result.uncounted)
+        report += "\nThe header counted " + std::to_string(storedCount) + " records, and " + std::to_string(kept) +
+                  " were found and kept: the file held records its header does not count. They may be records "
+                  "added after it was last closed, or an earlier version's, left where a save that wrote the file "
+                  "over was stopped halfway; records of the version the header counts may then be lost, and no "
+                  "repair can tell which.";
     if (!countHeld)
         report += "\nThe header counted " + std::to_string(storedCount) +
                   " records, more than a database file can hold: the count was wrong, not the records; " +

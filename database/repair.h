@@ -17,10 +17,13 @@ struct RepairCounts {
     int32_t repaired = 0;  // records that had to be cut to fit
     int32_t lost = 0;      // candidates that could not be kept, or held control bytes
     uint32_t unfinished = 0;  // bytes of a record never completely written, cut off
+    int32_t uncounted = 0;    // records found beyond the header's count
 };
 
 // file is the open record file at path; after a repair it is the handle of
-// the repaired file. Shows the count of repaired and lost records. Returns
+// the repaired file. Shows the count of repaired and lost records (the
+// lost ones unknown where the file held more records than storedCount: it
+// may mix two versions of itself). Returns
 // 0 on success; 1 for a file that is not open and after a write error (the
 // file is then unchanged).
 int32_t RepairDataFile(FileHandle* file, const PathRecord* path, uint32_t dataStart, int32_t storedCount,

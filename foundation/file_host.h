@@ -86,14 +86,36 @@ bool HostPlantedLink(const std::string& path);
 // (HostWriteInPlace) rather than replaced.
 bool HostCarryOver(int dir, const std::string& name, const struct stat& old, const std::string& source);
 
+// The file named name in the held folder dir, opened without following a
+// link, and only while it is still the file old describes: a name changed
+// since it was looked at (a link planted there) gives -1 and EACCES.
+int HostOpenSame(int dir, const std::string& name, const struct stat& old, int access);
+
+// The name beside a file named name under which a save that writes the
+// file in place keeps the whole new file until every new byte is on the
+// disk (name + "~saving").
+std::string HostSavingName(const std::string& name);
+
 // Writes the whole of the file at source over the old file named name in
-// the held folder dir, in place, and deletes source: the target keeps its
-// owner, group, access list and every name it has. The name is opened
-// without following a link and only while it leads to old, so a link
-// planted there since old was looked at is never written through (5). The
-// room for the new bytes is taken first, so a full disk leaves the target
-// as it was where the file system can reserve room. 5 where the user may
-// not write the target. With kept, the target stays open for reading and
-// writing and its handle goes there.
+// the held folder dir, in place: the target keeps its owner, group, access
+// list and every name it has. The name is opened without following a link
+// and only while it leads to old, so a link planted there since old was
+// looked at is never written through (5). The new file is first made
+// durable and takes the name HostSavingName(name) in dir (so source is
+// gone from then on); the old file is written, resized and flushed; only
+// then does that copy go. A save stopped anywhere on the way thus leaves
+// the old file whole, or the whole new one beside it for the next open to
+// finish (FileFinishStoppedSave). A failure after the first old byte was
+// overwritten leaves the copy there too. The room for the new bytes is
+// taken first, so a full disk leaves the target as it was where the file
+// system can reserve room. 5 where the user may not write the target; 206
+// where the name has no room for the copy's. With kept, the target stays
+// open for reading and writing and its handle goes there.
 int32_t HostWriteInPlace(const std::string& source, int dir, const std::string& name, const struct stat& old,
                          int* kept = nullptr);
+
+// Removes the whole copies that stopped saves of the file named name in the
+// held folder dir left (under any of its names there), once a later save
+// has written the file whole: they are older than the file now, and must
+// never be written over it.
+void HostDropStoppedSave(int dir, const std::string& name);

@@ -94,15 +94,32 @@ int32_t FileMove(const PathRecord* from, const PathRecord* to);
 // one's owner, group, permission bits and extended attributes (its access
 // list among them). An old file that has other names too, or whose owner
 // or group the new file can't be given (another user's file), is not
-// replaced but written in place, whole as far as the file system lets (the
-// room is taken first); 5 where the user may not write it. 32 while an
-// open holds either file.
+// replaced but written in place (the room is taken first), with the whole
+// new file kept beside it until that is durable (FileFinishStoppedSave);
+// 5 where the user may not write it. 32 while an open holds either file.
 int32_t FileReplace(const PathRecord* from, const PathRecord* to);
 // FileReplace for a new file its writer still holds open, which then holds
 // the target. Where the old file was written in place, the handle held
 // (when given) is made to hold the old file, so that it goes on as the
 // target's.
 int32_t FileReplaceWhileOpen(const PathRecord* from, const PathRecord* to, FileHandle held = kNoFile);
+// A file written in place by those two keeps the whole new file beside it
+// (NAME~saving) until every new byte is on the disk. A save stopped before
+// then (killed, the power gone) may leave the file neither old nor new:
+// its next open finishes the save with this, before anything reads it.
+// file is the caller's handle on the file at record, open for writing; the
+// whole new file is written into it in place, made durable, and then goes.
+// 0 when no save was stopped, or it is finished now; else the code, and the
+// file must not be read as it stands (5 where the copy is another user's
+// that this user may not trust, or was not left for this file).
+int32_t FileFinishStoppedSave(const PathRecord* record, FileHandle file);
+// True while a stopped save of the file at record waits to be finished: a
+// reader, which writes nothing, refuses the file rather than read a mix.
+bool FileSaveStopped(const PathRecord* record);
+// What is said where a stopped save keeps the file at record from being
+// read: err 0 for a reader, which may not finish it, else the code that
+// FileFinishStoppedSave failed with. Names the file and the copy beside it.
+std::string StoppedSaveText(const PathRecord* record, int32_t err);
 // Gives the new file open on file, before its first byte, the permission
 // bits of the file at model where there is one: a new version of a
 // private file is private from the start.

@@ -130,12 +130,16 @@ int32_t ReplaceNow(const std::string& source, const std::string& target, bool* i
     if (*inPlace) {
         err = HostWriteInPlace(source, dir, name, st, kept);
     } else if (err = WatchRename(source, target); err == kErrNone) {
-        if (::renameat(AT_FDCWD, source.c_str(), dir, name.c_str()) != 0)
+        if (::renameat(AT_FDCWD, source.c_str(), dir, name.c_str()) != 0) {
             err = RenameError(errno, source, target);
-        // The new name must reach the disk too, or a crash could bring
-        // back the old file or none.
-        else
+        } else {
+            // The new name must reach the disk too, or a crash could bring
+            // back the old file or none.
             ::fsync(dir);
+            // What a stopped in-place save of the old file left is older
+            // than the file now.
+            HostDropStoppedSave(dir, name);
+        }
     }
     ::close(dir);
     return err;

@@ -67,10 +67,9 @@ bool CopyAttributes(int from, int to)
     return true;
 }
 
-// The file named name in the held folder dir, opened without following a
-// link, and only while it is still the file old describes: a name changed
-// since it was looked at (a link planted there) gives -1 and EACCES.
-int OpenSame(int dir, const std::string& name, const struct stat& old, int access)
+}  // namespace
+
+int HostOpenSame(int dir, const std::string& name, const struct stat& old, int access)
 {
     const int fd = ::openat(dir, name.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
@@ -84,41 +83,11 @@ int OpenSame(int dir, const std::string& name, const struct stat& old, int acces
     return fd;
 }
 
-int32_t CopyInto(int in, int out, off_t size)
-{
-    // Room for every new byte first: where the disk can't hold them the
-    // old bytes are not yet touched.
-    // (File systems that can't reserve room are written all the same.)
-    if (size > 0 && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)
-        return Win32ErrorFromErrno(errno);
-    std::vector<char> buffer(1 << 16);
-    off_t at = 0;
-    while (at < size) {
-        const ssize_t r = ::pread(in, buffer.data(), buffer.size(), at);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return r < 0 ? Win32ErrorFromErrno(errno) : kErrHandleEof;
-        uint32_t done = 0;
-        const int32_t err = HostTransferFully(out, uint32_t(r), &done, kErrDiskFull, [&](uint32_t written) {
-            return ::pwrite(out, buffer.data() + written, size_t(r) - written, at + written);
-        });
-        if (err != kErrNone)
-            return err;
-        at += r;
-    }
-    if (::ftruncate(out, size) != 0 || ::fsync(out) != 0)
-        return Win32ErrorFromErrno(errno);
-    return kErrNone;
-}
-
-}  // namespace
-
 bool HostCarryOver(int dir, const std::string& name, const struct stat& old, const std::string& source)
 {
     if (old.st_nlink > 1)
         return false;
-    const int target = OpenSame(dir, name, old, O_RDONLY);
+    const int target = HostOpenSame(dir, name, old, O_RDONLY);
     if (target < 0)
         return false;
     const int made = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
@@ -133,33 +102,4 @@ bool HostCarryOver(int dir, const std::string& name, const struct stat& old, con
         ::close(made);
     ::close(target);
     return carried;
-}
-
-int32_t HostWriteInPlace(const std::string& source, int dir, const std::string& name, const struct stat& old,
-                         int* kept)
-{
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (in < 0)
-        return HostPathError(errno, source);
-    const int out = OpenSame(dir, name, old, kept ? O_RDWR : O_WRONLY);
-    if (out < 0) {
-        const int32_t err = Win32ErrorFromErrno(errno);
-        ::close(in);
-        return err;
-    }
-    struct stat st;
-    int32_t err = ::fstat(in, &st) == 0 ? kErrNone : Win32ErrorFromErrno(errno);
-    if (err == kErrNone && !S_ISREG(old.st_mode))
-        err = kErrAccessDenied;
-    if (err == kErrNone)
-        err = CopyInto(in, out, st.st_size);
-    if (kept && err == kErrNone) {
-        *kept = out;
-    } else if (::close(out) != 0 && err == kErrNone) {
-        err = Win32ErrorFromErrno(errno);
-    }
-    ::close(in);
-    if (err == kErrNone)
-        ::unlink(source.c_str());
-    return err;
 }

@@ -3,8 +3,12 @@
 // save goes through.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +19,7 @@
 #include "card_test_support.h"
 #include "tools/stand_ins/stand_in_hosts.h"
 #include "support/file_size_limit.h"
+#include "support/killing_disk.h"
 
 namespace {
 
@@ -124,6 +129,80 @@ TEST_F(CardSave, AChangedDocumentAsksBeforeItGoesAndCancelKeepsIt)
     EXPECT_EQ(doc->Title(), "chosen.lqx");
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(doc->SaveModified()) << "nothing left to ask";
+}
+
+// What was found: a card with a second name is saved by writing the new
+// file into the old one in place, 64 KiB at a time. Killed between two of
+// those writes, it was cut short and refused, and its only whole copy
+// (LQX....TMP) went with the next save in its folder a minute later.
+TEST_F(CardSave, KilledAtAnyStepOfASaveOverALinkedCardItOpensOldOrNewByEitherName)
+{
+    const PathRecord path = DocPath("card.lqx");
+    {
+        // Large enough for several writes in place.
+        std::string text;
+        for (int i = 0; text.size() < 240000; ++i)
+            text += "Line " + std::to_string(i) + " of the first version. ";
+        auto doc = CardWithText(text);
+        ASSERT_TRUE(doc->DoSave(&path));
+    }
+    const std::string old = Bytes("card.lqx");
+    ASSERT_GT(old.size(), 3u * 65536);
+    const auto restore = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(docs_.path()))
+            std::filesystem::remove_all(entry.path());
+        WriteFileBytes(docs_.file("card.lqx"), old);
+        ASSERT_EQ(::link(docs_.file("card.lqx").c_str(), docs_.file("second.lqx").c_str()), 0);
+    };
+    const auto save = [&] {
+        auto doc = OpenCardDocument(path);
+        if (!doc)
+            return;
+        doc->InitialUpdate();
+        doc->NewFrame(kFrameEllipse)->SetFromRect(IntRect{20, 20, 90, 60});
+        doc->DoFileSave();
+    };
+    // The next open: first the next save in the folder, a minute later;
+    // the card's bytes then, or why it did not open.
+    const auto nextOpen = [&](const PathRecord& opened) -> std::string {
+        for (const auto& entry : std::filesystem::directory_iterator(docs_.path()))
+            std::filesystem::last_write_time(entry.path(), std::filesystem::last_write_time(entry.path()) -
+                                                               std::chrono::minutes(2));
+        if (auto other = CardWithText("Another card"); !other || !SaveNamed(*other, "another.lqx"))
+            return "(another card could not be saved)";
+        alerts_.clear();
+        if (!OpenCardDocument(opened))
+            return "(does not open: " + alerts_.lastText() + ")";
+        EXPECT_TRUE(std::filesystem::equivalent(docs_.file("card.lqx"), docs_.file("second.lqx")));
+        return Bytes("card.lqx");
+    };
+    restore();
+    std::vector<std::string> steps;
+    {
+        KillingDisk counting;
+        save();
+        for (int64_t k = 1; k <= counting.steps(); ++k)
+            steps.push_back(counting.step(k));
+    }
+    const std::string next = Bytes("card.lqx");
+    ASSERT_NE(next, old);
+    ASSERT_EQ(Bytes("second.lqx"), next);
+    // Every step from the first write of the new file on.
+    size_t first = 0;
+    while (first < steps.size() && steps[first].find(" of LQX") == std::string::npos)
+        ++first;
+    ASSERT_LT(first + 8, steps.size());
+    std::printf("killed at  step                                   the next open found\n");
+    for (size_t k = first + 1; k <= steps.size(); ++k) {
+        restore();
+        ASSERT_TRUE(RunKilledAt(int64_t(k), save)) << steps[k - 1];
+        // By the name saved, or by the other.
+        const std::string found = nextOpen(k % 2 ? path : DocPath("second.lqx"));
+        EXPECT_TRUE(found == old || found == next) << "killed at step " << k << ": " << steps[k - 1] << ": "
+                                                   << (found.size() < 200 ? found : "a mix");
+        std::printf("%9zu  %-38s %s\n", k, steps[k - 1].c_str(),
+                    found == old ? "old" : (found == next ? "new" : found.size() < 200 ? found.c_str() : "A MIX"));
+    }
 }
 
 }  // namespace

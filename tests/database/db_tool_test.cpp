@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -291,6 +292,41 @@ TEST(DbTool, ReadingCommandsNeverWrite)
     const std::string dump = Text(dir.file("d.txt"));
     EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 31);
     EXPECT_EQ(Text(db), bytes);
+}
+
+// A save that wrote the database in place (it has a second name) was
+// killed halfway: the file is half new, half old, and the whole new one
+// waits beside it. Readers refuse it, naming the copy, and leave both; the
+// next open that may write (a repair's) finishes the save.
+TEST(DbTool, AStoppedSaveIsRefusedByReadersAndFinishedByTheNextOpen)
+{
+    TempDir dir;
+    const std::string db = dir.file("s.dqx");
+    ASSERT_EQ(Db("new " + Quoted(db)), 0);
+    ASSERT_EQ(Db("fill " + Quoted(db) + " 300 --seed 4"), 0);
+    const std::string next = Text(db);
+    ASSERT_EQ(Db("dump " + Quoted(db), dir.file("next.txt")), 0);
+    ASSERT_EQ(Db("fill " + Quoted(db) + " 200 --seed 9"), 0);
+    const std::string mix = next.substr(0, next.size() / 2) + Text(db).substr(next.size() / 2);
+    std::ofstream(db, std::ios::binary | std::ios::trunc) << mix;
+    std::ofstream(db + "~saving", std::ios::binary) << next;
+    ASSERT_EQ(::link(db.c_str(), dir.file("second.dqx").c_str()), 0);
+
+    const std::string tool = "'" + Tool() + "' db ";
+    EXPECT_EQ(RunCommand(tool + "verify " + Quoted(db), dir.file("v.err")), 1);
+    EXPECT_NE(Text(dir.file("v.err")).find("was stopped before it finished"), std::string::npos) << Text(dir.file("v.err"));
+    EXPECT_EQ(RunCommand(tool + "dump " + Quoted(dir.file("second.dqx")), dir.file("d.err")), 1);
+    EXPECT_NE(Text(dir.file("d.err")).find("s.dqx~saving. Open it in the program"), std::string::npos)
+        << Text(dir.file("d.err"));
+    EXPECT_EQ(Text(db), mix);
+    EXPECT_EQ(Text(db + "~saving"), next);
+
+    EXPECT_EQ(RunCommand(tool + "repair " + Quoted(db), dir.file("r.err")), 0);
+    EXPECT_EQ(Text(dir.file("r.err")), "") << "nothing was damaged";
+    EXPECT_FALSE(std::ifstream(db + "~saving").good());
+    EXPECT_EQ(Db("verify " + Quoted(db)), 0);
+    ASSERT_EQ(Db("dump " + Quoted(dir.file("second.dqx")), dir.file("after.txt")), 0);
+    EXPECT_EQ(Text(dir.file("after.txt")), Text(dir.file("next.txt")));
 }
 
 TEST(DbTool, ADatabaseAnotherProgramHoldsIsSaidToBeInUseByEveryCommand)

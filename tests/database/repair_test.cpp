@@ -32,11 +32,11 @@ protected:
     }
 
     // Runs the repair over the file; returns its result.
-    int32_t Repair(RepairCounts* counts)
+    int32_t Repair(RepairCounts* counts, int32_t storedCount = 3)
     {
         FileHandle handle = kNoFile;
         EXPECT_EQ(FileOpen(&path, kFileReadWrite, &handle), 0);
-        const int32_t result = RepairDataFile(&handle, &path, kDbDataStart, 3, counts);
+        const int32_t result = RepairDataFile(&handle, &path, kDbDataStart, storedCount, counts);
         FileClose(handle);
         return result;
     }
@@ -214,6 +214,29 @@ TEST_F(RepairTest, ANotOpenFileIsRefused)
 {
     FileHandle none = kNoFile;
     EXPECT_EQ(RepairDataFile(&none, &path, kDbDataStart, 0), 1);
+}
+
+// What was found: a database half written over with another version of
+// itself (a save stopped halfway, its whole copy gone) was repaired into a
+// mix of both, and the repair said "Number of lost records: 0".
+TEST_F(RepairTest, AFileHoldingMoreRecordsThanItsHeaderCountsIsNeverSaidToHaveLostNone)
+{
+    const std::string older = dir.file("older.dqx");
+    const std::string newer = dir.file("newer.dqx");
+    ASSERT_TRUE(MakeSampleDatabase(DbPath(older), 60, 0));
+    ASSERT_TRUE(MakeSampleDatabase(DbPath(newer), 30, 0));
+    Bytes mix = FileBytes(newer);
+    const Bytes rest = FileBytes(older);
+    const size_t cut = mix.size() / 2;
+    mix.resize(cut);
+    mix.insert(mix.end(), rest.begin() + std::ptrdiff_t(cut), rest.end());
+    WriteFileBytes(file, mix);
+    RepairCounts counts;
+    EXPECT_EQ(Repair(&counts, 30), 0);
+    EXPECT_EQ(counts.uncounted, 30);
+    const std::string said = capture.lastText();
+    EXPECT_NE(said.find("Number of lost records: unknown"), std::string::npos) << said;
+    EXPECT_NE(said.find("The header counted 30 records, and 60 were found and kept"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <utility>
 
@@ -261,6 +262,38 @@ TEST_F(SharedFiles, AnotherUsersFileIsWrittenInPlaceWhereTheUserMayOrRefused)
     EXPECT_EQ(StatOf(open).st_mode & 07777, 0666u);
     EXPECT_EQ(FileText(closed), "root's");
     EXPECT_EQ(StatOf(closed).st_uid, 0u);
+}
+
+// The whole copy a stopped save left beside a file is written into it only
+// where its maker could have written the file: a copy another user put
+// beside a file of root's that user may not write changes nothing.
+TEST_F(SharedFiles, AStoppedSavesCopyIsTakenOnlyWhereItsMakerMayWriteTheFile)
+{
+    ASSERT_EQ(::chmod(shared_.path().c_str(), 0777), 0);
+    const std::string open = shared_.file("open.lqx");
+    const std::string closed = shared_.file("closed.lqx");
+    PutFile(open, "half new, half old");
+    PutFile(closed, "root's");
+    ASSERT_EQ(::chmod(open.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(closed.c_str(), 0644), 0);
+    {
+        AsAnotherUser other(shared_.path());
+        PutFile(open + "~saving", "nobody's whole save");
+        PutFile(closed + "~saving", "planted");
+    }
+    for (const auto& [path, result, text] : {std::tuple{open, kErrNone, "nobody's whole save"},
+                                             std::tuple{closed, kErrAccessDenied, "root's"}}) {
+        PathRecord named = Rec(path);
+        FileHandle h = kNoFile;
+        ASSERT_EQ(FileOpen(&named, kFileReadWrite, &h), 0);
+        EXPECT_EQ(FileFinishStoppedSave(&named, h), result) << path;
+        FileClose(h);
+        EXPECT_EQ(FileText(path), text);
+    }
+    EXPECT_EQ(FileText(open + "~saving"), "<missing>");
+    EXPECT_EQ(FileText(closed + "~saving"), "planted");
+    const PathRecord refused = Rec(closed);
+    EXPECT_NE(StoppedSaveText(&refused, kErrAccessDenied).find("another user's"), std::string::npos);
 }
 
 TEST_F(SharedFiles, TheNewVersionOfAPrivateFileIsPrivateBeforeItsFirstByte)

@@ -4,7 +4,9 @@
 // is gone from the file; a database whose import was killed half way opens
 // as it was before the import, and that open says the import was undone;
 // another database's journal put beside one is never played back: the open
-// says so and leaves both files for a repair.
+// says so and leaves both files for a repair; a card and a database whose
+// save was killed while it wrote them in place (they have a second name)
+// open as the new version, whole.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "dbdoc/cdb_document.h"
 #include "journey_fixture.h"
@@ -139,6 +142,44 @@ TEST_F(UnfinishedWriteJourney, AnotherDatabasesJournalBesideADatabaseIsNeverPlay
     EXPECT_FALSE(std::filesystem::exists(mine + "-journal"));
     EXPECT_EQ(Tool("db dump '" + mine + "'"), before);
     ASSERT_NE(OpenWithoutAWord(mine), nullptr);
+}
+
+// What a save killed while it wrote a file with a second name in place
+// leaves: the file half new, half old, and the whole new one beside it.
+TEST_F(UnfinishedWriteJourney, ACardAndADatabaseKilledWhileSavedInPlaceOpenAsTheNewVersion)
+{
+    const auto Second = [this](const std::string& path) { return TempFile("Second" + path.substr(path.size() - 4)); };
+    const std::string card = CopySample("Business Card.lqx", "Linked.lqx");
+    const std::string database = CopySample("Contacts.dqx", "Linked.dqx");
+    const std::string records = Tool("db dump '" + database + "'");
+    std::map<std::string, std::string> nexts;
+    for (const std::string& path : {card, database}) {
+        const std::string next = nexts[path] = ReadFileBytes(path);
+        if (path == card)
+            Tool("card new-names '" + path + "'");
+        else
+            Tool("db fill '" + path + "' 40 --seed 5");
+        const std::string old = ReadFileBytes(path);
+        ASSERT_NE(old, next);
+        WriteFileBytes(path, next.substr(0, next.size() / 2) + old.substr(next.size() / 2));
+        WriteFileBytes(path + "~saving", next);
+        std::filesystem::create_hard_link(path, Second(path));
+    }
+
+    alerts.clear();
+    ASSERT_NE(OpenThroughMenu(card), nullptr) << alerts.lastText();
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    ASSERT_TRUE(Trigger("File > Close"));
+    EXPECT_EQ(ReadFileBytes(card), nexts[card]);
+    CDBDocument* opened = OpenWithoutAWord(database);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Data().GetLiveCount(), std::count(records.begin(), records.end(), '\n') - 1);
+    ASSERT_TRUE(Trigger("File > Close"));
+    EXPECT_EQ(Tool("db dump '" + Second(database) + "'"), records);
+    for (const std::string& path : {card, database}) {
+        EXPECT_FALSE(std::filesystem::exists(path + "~saving")) << path;
+        EXPECT_TRUE(std::filesystem::equivalent(path, Second(path))) << path;
+    }
 }
 
 }  // namespace

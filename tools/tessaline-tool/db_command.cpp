@@ -170,6 +170,13 @@ int RunVerify(const ToolArgs& args)
         AlertFileErrorAbout(args[0].c_str(), err);
         return ToolFail("db verify: cannot open " + args[0]);
     }
+    // What a stopped pack, split or repair left half written says nothing
+    // of the database the next open finds: that open finishes it.
+    if (FileSaveStopped(&path)) {
+        FileClose(file);
+        return ToolFail("db verify: a save of " + args[0] + " was stopped before it finished; the whole new file " +
+                        "waits beside it (" + args[0] + "~saving), and the next open finishes the save");
+    }
     uint8_t header[kDbHeaderSize] = {};
     uint32_t size = 0;
     FileGetSize(file, &size);
