@@ -100,7 +100,8 @@ bool KeepsFractions(Dc* dc)
 // The bar as it is, turned exactly, filled as a shape: no edge moves to a
 // whole unit, so every bar and space keeps its share of the module however
 // narrow it is.
-void DrawExactBar(Dc* dc, double x, double y, double width, double height, double angle, const int32_t centre[2])
+void DrawExactBar(Dc* dc, double x, double y, double width, double height, double angle, const int32_t centre[2],
+                  bool ofSymbol)
 {
     const double w = std::fabs(BarcodeHeld(width));
     const double h = std::fabs(BarcodeHeld(height));
@@ -110,6 +111,8 @@ void DrawExactBar(Dc* dc, double x, double y, double width, double height, doubl
     if (angle != 0.0)
         RotatePointExact(corners, 4, centre[0], centre[1], angle);
     BarcodeInk::Bar(corners, 4);
+    if (ofSymbol)
+        BarcodeInk::SymbolBar(corners, 4, 0.0, angle, centre);
     dc->paintRgn(ShownBarPart(dc, corners, 4));
 }
 
@@ -191,10 +194,14 @@ void RotateBarcodePoints(IntPoint* points, int16_t count, const int32_t centre[2
         RotatePoint(points, count, centre[0], centre[1], angle);
 }
 
-void DrawBar(Dc* dc, double left, double top, double width, double height, double angle, const int32_t centre[2])
+namespace {
+
+// A bar, of the symbol proper or not (a bearer bar, a mark).
+void DrawBarOf(Dc* dc, double left, double top, double width, double height, double angle, const int32_t centre[2],
+               bool ofSymbol)
 {
     if (KeepsFractions(dc)) {
-        DrawExactBar(dc, left, top, width, height, angle, centre);
+        DrawExactBar(dc, left, top, width, height, angle, centre, ofSymbol);
         return;
     }
     const int32_t x = BarcodeTrunc(left);
@@ -203,6 +210,9 @@ void DrawBar(Dc* dc, double left, double top, double width, double height, doubl
     const int32_t h = std::abs(BarcodeTrunc(height));
     IntPoint p[5] = {{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
     RotateBarcodePoints(p, 5, centre, angle);
+    // A bar narrower than 2 is a line a pixel wide along its left edge.
+    if (ofSymbol)
+        BarcodeInk::SymbolBar(p, w >= 2 ? 5 : 2, w >= 2 ? 0.0 : 1.0, angle, centre);
     if (w >= 2) {
         BarcodeInk::Bar(p, 5);
         dc->paintRgn(BarRegion(dc, p, 5));
@@ -211,6 +221,13 @@ void DrawBar(Dc* dc, double left, double top, double width, double height, doubl
     PenState pen(dc);
     pen.SetPen(dc->textColor(), w, PenState::kSetColour | PenState::kSetWidth);
     DrawBarcodePolyline(dc, p, 2);
+}
+
+}  // namespace
+
+void DrawBar(Dc* dc, double left, double top, double width, double height, double angle, const int32_t centre[2])
+{
+    DrawBarOf(dc, left, top, width, height, angle, centre, false);
 }
 
 int32_t BarcodeCharWidth(Dc* dc, uint8_t ch)
@@ -250,6 +267,6 @@ BarTrack::BarTrack(Dc* dc, const BarcodeRecord& rec, double x)
 
 void BarTrack::Bar(double width, double y, double height)
 {
-    DrawBar(dc_, x_, y, width, height, angle_, centre_);
+    DrawBarOf(dc_, x_, y, width, height, angle_, centre_, true);
     x_ += width;
 }

@@ -31,8 +31,13 @@ bool DrawNow(Dc* dc, const BarcodeRecord* rec, int16_t num, int16_t den)
     work.originX += gBarcodeMargin;
     work.originY += gBarcodeMargin;
     bool ok = false;
-    if (const Symbology* symbology = SymbologyOf(work.type))
+    if (const Symbology* symbology = SymbologyOf(work.type)) {
+        const Reading& reading = symbology->reading;
+        if (reading.acrossBars)
+            BarcodeInk::ReadAcross(reading.quietBefore * work.module, reading.quietAfter * work.module,
+                                   gBarcodeBase / 4.0);
         ok = symbology->draw(dc, &work);
+    }
     if (!ok)
         DrawFailureBox(dc, *rec, work, num, den);
 
@@ -71,7 +76,7 @@ bool DrawBarcode(Dc* dc, const BarcodeRecord* rec, int16_t num, int16_t den, boo
         const QRectF allowed = BarcodeInk::Allowed(dc);
         const BarcodeInk tally(dc, allowed);
         ok = DrawNow(dc, rec, num, den);
-        past = ok && tally.Past(allowed);
+        past = ok && tally.Cut(allowed, BarcodeInk::Paper(dc));
         *cut = past;
     } else {
         ok = DrawNow(dc, rec, num, den);

@@ -13,8 +13,9 @@ class Dc;
 // symbology draws the outlined failure box instead and returns false; a
 // ratio that is not positive draws nothing and returns false. The record is
 // not changed.
-// `cut`, when given, is set to whether the barcode's ink (its bars and the
-// glyphs of its caption, not the quiet margin or the blank of a caption's
-// cell) reaches more than a device unit past the context's clip: a label's
-// edge cut it, and a scanner may not read what is left.
+// `cut`, when given, is set to whether the context's clip (a label's edge)
+// took, by more than a device unit, what a scanner needs of the barcode:
+// its bars along their width and half their height, and the blank of its
+// quiet zones on the paper; every bit of ink of marks read whole (see
+// barcode_ink.h).
 bool DrawBarcode(Dc* dc, const BarcodeRecord* rec, int16_t num, int16_t den, bool* cut = nullptr);

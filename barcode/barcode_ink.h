@@ -3,6 +3,17 @@
 // a print that asks whether its label's clip cut it without drawing it a
 // second time. The bars are taken as the symbology lays them down, before
 // the shown area cuts them, so a bar wholly past the label counts.
+//
+// A symbol read along a line across its bars is cut only where the clip
+// takes what that line needs: some part of the bars along their width, or
+// so much of their height that the band crossing them whole is lower than
+// their standards want (a quarter inch, or 15 % of the symbol's length
+// when that is more, or the bars' own height when they are lower), or
+// where the blank of its quiet zones lies off the paper (blank paper past
+// the label's edge serves). Its caption is for people, and the bars'
+// height beyond that is no part of its data. Marks read whole (POSTNET,
+// whose bar heights carry its digits) are cut wherever the clip cuts their
+// ink.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +39,12 @@ public:
     // The box the ink of a barcode drawn on `dc` may fill: its clip with a
     // device unit of slack.
     static QRectF Allowed(const Dc* dc);
-    // Whether what was tallied reaches past `allowed`.
-    bool Past(const QRectF& allowed) const;
+    // The sheet of paper `dc` prints on, with the same slack; empty for a
+    // context without one.
+    static QRectF Paper(const Dc* dc);
+    // Whether the clip `allowed` cut what a reader of the tallied symbol
+    // needs, its quiet zones judged against `paper` (none when empty).
+    bool Cut(const QRectF& allowed, const QRectF& paper) const;
 
     // Empty when nothing was drawn (nor given again from a kept drawing,
     // which draws nothing here).
@@ -47,9 +62,23 @@ public:
     static void Bar(const IntPoint* corners, size_t count);
     static void Line(const IntPoint* points, size_t count);
     static void Glyphs(std::string_view text, const IntPoint* at);
+    // A bar of the symbol proper (not a bearer bar), by the points it was
+    // drawn through once turned by `angle` about `centre` (at most five; a
+    // reach of 1 for a line a pixel wide).
+    static void SymbolBar(const DoublePoint* turned, size_t count, double reach, double angle,
+                          const int32_t centre[2]);
+    static void SymbolBar(const IntPoint* turned, size_t count, double reach, double angle, const int32_t centre[2]);
+    // The symbol is read across its bars and needs this blank before its
+    // first bar and after its last, and bars a quarter inch high where
+    // they are that high (logical units).
+    static void ReadAcross(double quietBefore, double quietAfter, double leastHeight);
 
 private:
     void Add(double left, double top, double right, double bottom);
+    bool InkPast(const QRectF& allowed) const;
+    // The rows of the upright symbol at which its point at `x` lies within
+    // `box` once turned, kept within [*from, *to].
+    void KeepRowsWithin(double x, const QRectF& box, double* from, double* to) const;
 
     const Dc* dc_;
     QRectF within_;
@@ -59,4 +88,12 @@ private:
     // each bar.
     double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     bool any_ = false;
+    // The symbol's bars upright: from the left of the first to the right of
+    // the last, and the rows every bar covers.
+    bool readAcross_ = false;
+    double quietBefore_ = 0, quietAfter_ = 0, leastHeight_ = 0;
+    bool anyBar_ = false;
+    double barsLeft_ = 0, barsRight_ = 0, rowsTop_ = 0, rowsBottom_ = 0;
+    double angle_ = 0;
+    double centreX_ = 0, centreY_ = 0;
 };

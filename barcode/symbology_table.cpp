@@ -19,30 +19,37 @@ constexpr SettingUses kNothing{kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOff, k
 constexpr SettingUses kRetail{kOn, kOn, kOff, kOff, kOff, kOff, kOn, kOn, kOff};
 constexpr SettingUses kUpc{kOn, kOn, kWithText, kOff, kOff, kOff, kOn, kOn, kOff};
 
+// Quiet zones as each symbology's standard sets them: ten modules for the
+// industrial codes; for the retail ones the digits' sides (an EAN-13's
+// first digit stands in its left one).
+constexpr Reading kWhole{false, 0, 0};
+constexpr Reading kTenEachSide{true, 10, 10};
+constexpr Reading kEan13Zones{true, 11, 7};
+
 // The stored names and the dialog's are those files and the dialog have
 // always shown; the message names are the symbologies' published ones.
 constexpr Symbology kSymbologies[] = {
     {kBarcodePostnet, "Postnet ", "PostNet", "POSTNET", DrawPostnet, MeasurePostnet, CaptionCells::kNone,
-     {kOn, kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOff}},
-    {kBarcodeFimA, "", "FIM A", "FIM A", DrawFim, MeasureFim, CaptionCells::kNone, kNothing},
-    {kBarcodeFimB, "", "FIM B", "FIM B", DrawFim, MeasureFim, CaptionCells::kNone, kNothing},
-    {kBarcodeFimC, "", "FIM C", "FIM C", DrawFim, MeasureFim, CaptionCells::kNone, kNothing},
+     {kOn, kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOff}, kWhole},
+    {kBarcodeFimA, "", "FIM A", "FIM A", DrawFim, MeasureFim, CaptionCells::kNone, kNothing, kWhole},
+    {kBarcodeFimB, "", "FIM B", "FIM B", DrawFim, MeasureFim, CaptionCells::kNone, kNothing, kWhole},
+    {kBarcodeFimC, "", "FIM C", "FIM C", DrawFim, MeasureFim, CaptionCells::kNone, kNothing, kWhole},
     {kBarcodeHorBars, "", "HorBars", "bar pattern", DrawHorBars, MeasureHorBars, CaptionCells::kNone,
-     {kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOn, kOff}},
+     {kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOn, kOff}, kWhole},
     {kBarcodeInterleaved25, "Interleaved ", "InterLeaved2of5", "Interleaved 2 of 5", DrawInterleaved25,
-     MeasureInterleaved25, CaptionCells::kNineModules, {kOn, kOn, kOff, kOff, kOff, kOn, kOn, kOn, kOff}},
+     MeasureInterleaved25, CaptionCells::kNineModules, {kOn, kOn, kOff, kOff, kOff, kOn, kOn, kOn, kOff}, kTenEachSide},
     {kBarcodeCode39, "Code39 ", "Code39", "Code 39", DrawCode39, MeasureCode39, CaptionCells::kSpread,
-     {kOn, kOn, kOff, kWithText, kOn, kOff, kOn, kOn, kOn}},
+     {kOn, kOn, kOff, kWithText, kOn, kOff, kOn, kOn, kOn}, kTenEachSide},
     {kBarcodeCode128, "Code128 ", "Code128", "Code 128", DrawCode128, MeasureCode128, CaptionCells::kNone,
-     {kOn, kOff, kOff, kOff, kOn, kOff, kOn, kOn, kOff}},
-    {kBarcodeUpcA, "UPC-A ", "UPC A", "UPC-A", DrawUpcA, MeasureUpcEan, CaptionCells::kNone, kUpc},
-    {kBarcodeUpcE, "UPC-E ", "UPC E", "UPC-E", DrawUpcE, MeasureUpcE, CaptionCells::kNone, kUpc},
-    {kBarcodeEan13, "EAN-13 ", "EAN 13", "EAN-13", DrawEan13, MeasureUpcEan, CaptionCells::kNone, kRetail},
-    {kBarcodeEan8, "EAN-8 ", "EAN 8", "EAN-8", DrawEan8, MeasureEan8, CaptionCells::kNone, kRetail},
-    {kBarcodeIsbn, "ISBN ", "ISBN", "ISBN", DrawIsbnIssn, MeasureUpcEan, CaptionCells::kNone, kRetail},
-    {kBarcodeIssn, "ISSN ", "ISSN", "ISSN", DrawIsbnIssn, MeasureUpcEan, CaptionCells::kNone, kRetail},
+     {kOn, kOff, kOff, kOff, kOn, kOff, kOn, kOn, kOff}, kTenEachSide},
+    {kBarcodeUpcA, "UPC-A ", "UPC A", "UPC-A", DrawUpcA, MeasureUpcEan, CaptionCells::kNone, kUpc, {true, 9, 9}},
+    {kBarcodeUpcE, "UPC-E ", "UPC E", "UPC-E", DrawUpcE, MeasureUpcE, CaptionCells::kNone, kUpc, {true, 9, 7}},
+    {kBarcodeEan13, "EAN-13 ", "EAN 13", "EAN-13", DrawEan13, MeasureUpcEan, CaptionCells::kNone, kRetail, kEan13Zones},
+    {kBarcodeEan8, "EAN-8 ", "EAN 8", "EAN-8", DrawEan8, MeasureEan8, CaptionCells::kNone, kRetail, {true, 7, 7}},
+    {kBarcodeIsbn, "ISBN ", "ISBN", "ISBN", DrawIsbnIssn, MeasureUpcEan, CaptionCells::kNone, kRetail, kEan13Zones},
+    {kBarcodeIssn, "ISSN ", "ISSN", "ISSN", DrawIsbnIssn, MeasureUpcEan, CaptionCells::kNone, kRetail, kEan13Zones},
     {kBarcodeCodabar, "Codabar ", "CodeBar", "Codabar", DrawCodabar, MeasureCodabar, CaptionCells::kTwelveModules,
-     {kOn, kOn, kOff, kOff, kOff, kOff, kOn, kOn, kOff}},
+     {kOn, kOn, kOff, kOff, kOff, kOff, kOn, kOn, kOff}, kTenEachSide},
 };
 
 // A row for every number, each at its own place.

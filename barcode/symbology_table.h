@@ -28,6 +28,15 @@ struct SettingUses {
     SettingUse data, text, systemAndCheck, startStop, addCheck, bearers, width, height, gap;
 };
 
+// How a reader takes the symbol: along a line across its bars, needing
+// the blank of its quiet zones (modules) before the first bar and after
+// the last but not the bars' whole height; or as whole marks, every part
+// of which counts (POSTNET's bar heights carry its digits).
+struct Reading {
+    bool acrossBars;
+    uint8_t quietBefore, quietAfter;
+};
+
 struct Symbology {
     int16_t type;
     // What the failure box's text starts with, ending in one blank; empty
@@ -41,6 +50,7 @@ struct Symbology {
     void (*measure)(Dc*, BarcodeRecord*);
     CaptionCells caption;
     SettingUses uses;
+    Reading reading;
 };
 
 constexpr int kSymbologyCount = kBarcodeLastType - kBarcodeFirstType + 1;

@@ -301,14 +301,8 @@ void CDlgCharInfo::BoxClicked(QCheckBox* box)
 
 bool CDlgCharInfo::TakeNumber(QComboBox* combo, uint32_t flag, int32_t minimum, int32_t maximum, int16_t* field)
 {
-    if (!(record_.flags & flag))
-        return true;
-    if (combo->currentText().trimmed().isEmpty()) {
-        record_.flags &= ~flag;
-        return true;
-    }
-    int32_t value = 0;
-    if (!ExchangeIntInRange(combo->lineEdit(), &value, minimum, maximum))
+    int32_t value = *field;
+    if (!TakeComboNumber(combo, flag, &record_.flags, minimum, maximum, &value))
         return false;
     *field = int16_t(value);
     return true;

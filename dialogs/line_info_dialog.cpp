@@ -341,6 +341,12 @@ void CDlgLineInfo::BoxClicked(QCheckBox* box, uint32_t bit)
 
 void CDlgLineInfo::accept()
 {
+    // A width or shade is a whole number from 0 to 100, as Other Width and
+    // Other Shade take it: the line keeps whole widths only, so a width of
+    // 0.5 is refused rather than kept as 0.
+    if (!TakeComboNumber(width_, kFieldLineWidth, &record_.flags, 0, 100, &record_.width) ||
+        !TakeComboNumber(shade_, kFieldLineShade, &record_.flags, 0, 100, &record_.shade))
+        return;
     record_.printable = BoxState(printable_);
     record_.locked = BoxState(locked_);
     record_.visible = BoxState(visible_);

@@ -265,3 +265,15 @@ bool ExchangeIntInRange(QLineEdit* edit, int32_t* out, int32_t minimum, int32_t 
                                 std::to_string(maximum) + ".");
     return true;
 }
+
+bool TakeComboNumber(QComboBox* combo, uint32_t flag, uint32_t* flags, int32_t minimum, int32_t maximum,
+                     int32_t* out)
+{
+    if (!(*flags & flag))
+        return true;
+    if (combo->currentText().trimmed().isEmpty()) {
+        *flags &= ~flag;
+        return true;
+    }
+    return ExchangeIntInRange(combo->lineEdit(), out, minimum, maximum);
+}

@@ -169,3 +169,9 @@ bool ExchangeIntInRange(QLineEdit* edit, int32_t* out, int32_t minimum, int32_t 
 // The test ExchangeIntInRange makes, for fields that answer otherwise than
 // with a message: the whole text an integer within [minimum, maximum].
 bool ParseIntInRange(const QString& text, int32_t minimum, int32_t maximum, int32_t* out);
+// A number combo of a selection's record read on OK, when the user set it
+// (`flag` in `*flags`): a whole number within [minimum, maximum], as the
+// Other Value prompts take it, or refused as ExchangeIntInRange refuses.
+// Left blank, the selection keeps its own (the flag is cleared).
+bool TakeComboNumber(QComboBox* combo, uint32_t flag, uint32_t* flags, int32_t minimum, int32_t maximum,
+                     int32_t* out);

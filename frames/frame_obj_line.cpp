@@ -33,8 +33,12 @@ IntRect BoundsOf(const std::vector<IntPoint>& pts)
 
 }  // namespace
 
-std::vector<IntPoint> FrameObjLine::OutlinePolygon(const LineRecord& line, int32_t grow)
+std::vector<IntPoint> FrameObjLine::OutlinePolygon(const LineRecord& given, int32_t grow)
 {
+    // A line of width 0 is drawn as the thinnest line, one unit wide, and
+    // stands where that ink is: a box of no height would lie on no page.
+    LineRecord line = given;
+    line.lineWidth = std::max<int16_t>(line.lineWidth, 1);
     const LineBand band = LineBandOf(line, 0);
     int32_t left = band.start.x, right = Add32(band.start.x, band.length);
     int32_t top = band.lineY, bottom = band.lineY;
@@ -165,7 +169,7 @@ std::optional<Region> FrameObjLine::InnerRegion(Dc*, const FrameGeometry& g)
 void FrameObjLine::StrokeAtWidth(Dc* dc, int16_t viewWidth)
 {
     LineRecord r = line_;
-    r.lineWidth = viewWidth;
+    r.lineWidth = std::max<int16_t>(viewWidth, 1);
     DrawFrameBorder(dc, r, 0);
 }
 

@@ -51,11 +51,13 @@ public:
     virtual void PathLine(Dc* dc, const LineRecord& line);
 
     // The outline of the line with its width and caps, grown by grow on
-    // every side: four corners, turned with the line about its start.
+    // every side: four corners, turned with the line about its start. A
+    // width of 0 counts as 1, the width it is drawn at.
     static std::vector<IntPoint> OutlinePolygon(const LineRecord& line, int32_t grow);
 
 protected:
-    // The line with its caps, from the view's line record.
+    // The line with its caps, from the view's line record; one unit wide
+    // at the least, so that a line of width 0 still shows and prints.
     void StrokeAtWidth(Dc* dc, int16_t viewWidth) override;
     // The outline region, which the hit rebuilds and keeps.
     Region HitRegion() override;

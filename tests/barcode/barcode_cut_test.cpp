@@ -1,14 +1,17 @@
-// A barcode is cut by its label's clip where the clip cuts its ink (bars
-// and the glyphs of its caption), with a device unit of slack, upright or
-// turned, wherever on the page it stands; the blank of its caption's cell
-// below the digits is not ink. The answer comes with the drawing, also
-// when a print job gives a drawing again.
+// A barcode is cut by its label's clip where the clip takes what a scanner
+// needs, with a device unit of slack, upright or turned, wherever on the
+// page it stands: its bars along their width, enough of their height, the
+// blank of its quiet zones on the paper (past the label's edge or not);
+// every bit of ink of marks read whole. Its caption is not needed. The
+// answer comes with the drawing, also when a print job gives a drawing
+// again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QImage>
@@ -37,13 +40,17 @@ LogFont FrameFont()
 
 // A picture (bars in whole units) or a page of a print job (bars to the
 // fraction, where the page's own ink decides; drawings kept and given
-// again), in the frame's font.
+// again), in the frame's font; a page's sheet with its margins (points)
+// when they are given.
 struct Surface {
-    explicit Surface(bool page, int width = 64, int height = 64) : paper(width, height, QImage::Format_RGB32)
+    explicit Surface(bool page, int width = 64, int height = 64, double margins = -1)
+        : paper(width, height, QImage::Format_RGB32)
     {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(dir.file("cut.pdf")));
         printer.setResolution(96);
+        if (margins >= 0)
+            printer.setPageMargins(QMarginsF(margins, margins, margins, margins), QPageLayout::Point);
         dc = page ? PdfPrintJobDc(&printer) : Dc::ForImage(&paper);
         if (page) {
             EXPECT_TRUE(dc->beginOutput());
@@ -71,12 +78,18 @@ IntRect InkOf(const BarcodeRecord& rec, bool page = false, int16_t den = 1)
                    int32_t(std::ceil(ink.bottom()))};
 }
 
-// Drawn on a label with the clip given; paper a little larger than the
-// clip, its corner at the clip's.
-bool CutBy(const IntRect& clip, const BarcodeRecord& rec, bool page = false)
+// The clip grown by n units each way.
+IntRect Grown(const IntRect& r, int32_t n) { return IntRect{r.left - n, r.top - n, r.right + n, r.bottom + n}; }
+
+// Drawn on a label with the clip given, on paper that starts at the
+// corner given: a picture of that paper, or a page (a sheet larger than
+// the paper given) whose printable area starts there. Paper reaching well
+// past the clip unless given.
+bool CutBy(const IntRect& clip, const BarcodeRecord& rec, bool page = false, std::optional<IntRect> sheet = {})
 {
-    Surface on(page, clip.right - clip.left + 8, clip.bottom - clip.top + 8);
-    on.dc->setWindowOrg(clip.left - 4, clip.top - 4);
+    const IntRect paper = sheet.value_or(Grown(clip, 64));
+    Surface on(page, paper.right - paper.left, paper.bottom - paper.top);
+    on.dc->setWindowOrg(paper.left, paper.top);
     on.dc->intersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
     bool cut = false;
     EXPECT_TRUE(DrawBarcode(on.dc.get(), &rec, kNum, 1, &cut));
@@ -84,8 +97,11 @@ bool CutBy(const IntRect& clip, const BarcodeRecord& rec, bool page = false)
 }
 
 // Bars of a module of four device units are filled, of half a unit drawn as
-// lines.
-TEST(BarcodeCut, EachEdgeCutsTheInkPastADeviceUnit)
+// lines. The edges that cross the bars (left and right of an upright
+// barcode, top and bottom of a turned one) cut it past a device unit; the
+// others take a little of its caption or of its bars' height, which a
+// scanner does without.
+TEST(BarcodeCut, AnEdgeAcrossTheBarsCutsThemPastADeviceUnit)
 {
     for (const double module : {1.0, 0.125}) {
         for (const double angle : {0.0, 90.0}) {
@@ -111,13 +127,133 @@ TEST(BarcodeCut, EachEdgeCutsTheInkPastADeviceUnit)
                         *pageEdge[side] += side < 2 ? in : -in;
                         const std::string where = std::to_string(module) + ", " + std::to_string(angle) + " at " +
                                                   std::to_string(at.x) + ", side " + std::to_string(side);
-                        EXPECT_EQ(CutBy(clip, rec), in == 2) << where;
-                        EXPECT_EQ(CutBy(pageClip, rec, true), in == 2) << where << " on a page";
+                        const bool across = (angle == 0.0) == (side % 2 == 0);
+                        EXPECT_EQ(CutBy(clip, rec), across && in == 2) << where;
+                        EXPECT_EQ(CutBy(pageClip, rec, true), across && in == 2) << where << " on a page";
                     }
                 }
             }
         }
     }
+}
+
+// An edge along the bars may take their height down to what their
+// standards want of it: a quarter inch (72 units here), or 15 % of the
+// symbol's length when that is more, or all of it when the bars are lower.
+TEST(BarcodeCut, AnEdgeAlongTheBarsLeavesThemHighEnoughOrCutsThem)
+{
+    for (const double angle : {0.0, 90.0}) {
+        BarcodeRecord rec = MakeRecord(kBarcodeCode128, "9400111202555842");
+        rec.angle = angle;
+        rec.originX = rec.centreX = 40;
+        rec.originY = rec.centreY = 30;
+        const bool upright = angle == 0.0;
+        // n units of the bars' height left, from their one end or the other.
+        const auto keeping = [upright](IntRect clip, int32_t n, bool fromStart) {
+            int32_t& start = upright ? clip.top : clip.left;
+            int32_t& end = upright ? clip.bottom : clip.right;
+            (fromStart ? end : start) = fromStart ? start + n : end - n;
+            return clip;
+        };
+        const IntRect ink = InkOf(rec);
+        const int32_t wanted = int32_t(std::ceil(0.15 * (upright ? ink.right - ink.left : ink.bottom - ink.top)));
+        ASSERT_GT(wanted, 72);
+        for (const bool fromStart : {true, false}) {
+            const std::string where = std::to_string(angle) + (fromStart ? ", first end" : ", last end");
+            EXPECT_FALSE(CutBy(keeping(ink, wanted + 1, fromStart), rec)) << where;
+            EXPECT_TRUE(CutBy(keeping(ink, wanted - 3, fromStart), rec)) << where;
+        }
+        rec.barHeight = 10;
+        const IntRect low = InkOf(rec);
+        EXPECT_FALSE(CutBy(low, rec)) << angle;
+        EXPECT_TRUE(CutBy(keeping(low, (upright ? low.bottom - low.top : low.right - low.left) - 2, true), rec))
+            << angle;
+    }
+}
+
+// The blank a scanner needs before the first bar and after the last (ten
+// modules of a Code 128, eleven and seven of an EAN-13; a module is 4
+// units here) may lie past the label's edge on blank paper, not off the
+// paper.
+TEST(BarcodeCut, QuietZonesMayRunPastTheLabelButNotOffThePaper)
+{
+    struct Case {
+        int16_t type;
+        const char* data;
+        int32_t before, after;
+        bool cut;
+    };
+    for (const Case& c : {Case{kBarcodeCode128, "9400111202555842", 42, 42, false},
+                          Case{kBarcodeCode128, "9400111202555842", 38, 42, true},
+                          Case{kBarcodeCode128, "9400111202555842", 42, 38, true},
+                          Case{kBarcodeEan13, "400638133393", 46, 30, false},
+                          Case{kBarcodeEan13, "400638133393", 42, 30, true},
+                          Case{kBarcodeEan13, "400638133393", 46, 26, true}}) {
+        BarcodeRecord rec = MakeRecord(c.type, c.data);
+        rec.originX = rec.centreX = 400;
+        rec.originY = rec.centreY = 300;
+        // The label's edges at the bars.
+        const IntRect label = InkOf(rec);
+        const IntRect paper{label.left - c.before, label.top - 64, label.right + c.after, label.bottom + 64};
+        EXPECT_EQ(CutBy(label, rec, false, paper), c.cut) << c.data << " " << c.before << " " << c.after;
+    }
+}
+
+// A page draws from the corner of its printable area: the sheet's margin
+// beyond it is blank paper, which serves as a quiet zone; past the sheet's
+// edge nothing does.
+TEST(BarcodeCut, APagesMarginIsPaperAndItsEdgeIsNot)
+{
+    BarcodeRecord rec = MakeRecord(kBarcodeCode128, "9400111202555842");
+    // Its bars 20 units in from the printable area's corner, its quiet
+    // zone 40.
+    rec.originX = rec.centreX = 20 - InkOf(rec).left;
+    rec.originY = rec.centreY = 20;
+    for (const double margins : {36.0, 0.0}) {
+        Surface on(true, 64, 64, margins);
+        on.dc->intersectClipRect(0, 0, 700, 700);
+        bool cut = false;
+        EXPECT_TRUE(DrawBarcode(on.dc.get(), &rec, kNum, 1, &cut));
+        EXPECT_EQ(cut, margins == 0.0) << margins;
+    }
+}
+
+// POSTNET's bars carry its digits in their heights: an edge that takes
+// the top of its tall bars cuts it.
+TEST(BarcodeCut, MarksReadWholeAreCutByAnyEdge)
+{
+    BarcodeRecord rec = MakeRecord(kBarcodePostnet, "62701");
+    rec.originX = rec.centreX = 40;
+    rec.originY = rec.centreY = 30;
+    const IntRect ink = InkOf(rec);
+    EXPECT_FALSE(CutBy(ink, rec));
+    EXPECT_TRUE(CutBy(IntRect{ink.left, ink.top + 2, ink.right, ink.bottom}, rec));
+}
+
+// The visitor badge of a label sheet: a Code 39 of "ID" and six digits
+// with its check character, 1 pt a module and 60 pt high, its bars 6 pt
+// inside the label's left edge and running past its bottom edge, which
+// leaves 28 pt of them. Their quiet zone runs onto the blank paper beside
+// the label; 28 pt is more than 15 % of their length. Every badge scans:
+// nothing is cut.
+TEST(BarcodeCut, TheBadgesCode39PastItsLabelsBottomIsNotCut)
+{
+    BarcodeRecord rec = MakeRecord(kBarcodeCode39, "ID000244");
+    rec.addCheckDigit = 1;
+    rec.barHeight = 60;
+    rec.originX = rec.centreX = 1000;
+    rec.originY = rec.centreY = 600;
+    const IntRect bars = InkOf(rec);
+    ASSERT_GT(0.15 * (bars.right - bars.left), 18 * kNum) << "bars long enough to want more than a quarter inch";
+    // The label's right edge a little past the bars, the paper a little
+    // past the label, so that the sheet holds them at 4 units a point.
+    const IntRect label{bars.left - 6 * kNum, bars.top - 112 * kNum, bars.right + 12 * kNum, bars.top + 28 * kNum};
+    const IntRect paper{label.left - 20 * kNum, label.top - 36 * kNum, label.right + 2 * kNum, label.bottom + 36 * kNum};
+    for (const bool page : {false, true})
+        EXPECT_FALSE(CutBy(label, rec, page, paper)) << page;
+    // 20 pt of them left is too little.
+    const IntRect lower{label.left, label.top, label.right, bars.top + 20 * kNum};
+    EXPECT_TRUE(CutBy(lower, rec, false, paper));
 }
 
 // What the tally takes for a barcode's ink is where its pixels are on
@@ -226,16 +362,21 @@ TEST(BarcodeCut, AnAnswerFoundForOneLabelIsNotGivenForAnother)
     for (int card = 0; card < 3; ++card)
         EXPECT_FALSE(cutWithin(half, 300, 600)) << card;
     EXPECT_TRUE(cutWithin(half, 44, 600));
-    // Only the caption's size differs: a smaller one leaves the bars longer.
+    // Only the caption's size differs: a smaller one leaves the bars
+    // longer, so that a label leaving too little of their height (less
+    // than 15 % of their length) leaves enough.
+    const int32_t shortBars = int32_t((rec.barHeight - rec.captionSize) * kNum);
+    const IntRect low{ink.left, ink.top + shortBars - 70, ink.right, ink.bottom};
+    ASSERT_LT(70, 0.15 * (ink.right - ink.left));
     for (int card = 0; card < 3; ++card)
-        EXPECT_FALSE(cutWithin(ink)) << card;
+        EXPECT_TRUE(cutWithin(low)) << card;
     const double captionSize = rec.captionSize;
     rec.captionSize = 1;
-    EXPECT_TRUE(cutWithin(ink)) << "a smaller caption";
+    EXPECT_FALSE(cutWithin(low)) << "a smaller caption";
     rec.captionSize = captionSize;
     // The label moved under the barcode: the same clip in logical units,
     // another place for the bars.
-    dc->setWindowOrg(ink.left + 296, ink.top - 4);
+    dc->setWindowOrg(ink.left + 200, ink.top - 100);
     const IntRect moved{ink.left + 300, ink.top, ink.right + 300, ink.bottom};
     for (int card = 0; card < 3; ++card)
         EXPECT_TRUE(cutWithin(moved)) << card;

@@ -1042,6 +1042,54 @@ TEST_F(PrintJob, BarcodesCutAtTheLabelsEdgeAreSaidOncePerJob)
     EXPECT_NE(Bytes("said").find("barcodes run past their label and were cut"), std::string::npos) << Bytes("said");
 }
 
+// A visitor badge: a Code 39 of "ID" and six digits with its check
+// character, 1 pt a module and 60 pt high, its bars 6 pt inside the left
+// edge of a label at the sheet's left and running past the label's bottom,
+// which leaves 28 pt of them. Its quiet zone lies on the blank paper
+// beside the label. Each badge of the first column scans, so the job says
+// nothing about it.
+TEST_F(PrintJob, ABadgesCode39PastItsLabelsBottomThatScansIsNotSaidCut)
+{
+    if (!HaveTool("zbarimg"))
+        SKIP_FOR_MISSING_TOOL() << "zbarimg reads the printed bars back";
+    doc_ = NewCardDocument();
+    ASSERT_NE(doc_, nullptr);
+    doc_->InitialUpdate();
+    const IntRect page = doc_->PageGeometry().slots[0];
+    auto* code = static_cast<FrameObjBarcode*>(doc_->NewFrame(kFrameBarcode));
+    ASSERT_NE(code, nullptr);
+    // The bars stand 4 pt inside the frame.
+    code->SetFromRect(IntRect{page.left + 2, page.bottom - 32, page.left + 190, page.bottom + 36});
+    BarcodeRecord rec;
+    BarcodeRecordRead(code->Record(), &rec);
+    PStrFromCStr(rec.data, "ID000244");
+    rec.type = kBarcodeCode39;
+    rec.addCheckDigit = 1;
+    rec.showText = 0;
+    rec.module = rec.space = 1;
+    rec.barHeight = 60;
+    uint8_t bytes[kBarcodeRecordSize];
+    BarcodeRecordWrite(rec, bytes);
+    code->SetBarcodeRecord(bytes);
+
+    EXPECT_EQ(Print([](PrintJobRecord* job) { job->side = kPrintSideFront; }), kPrintDone);
+    EXPECT_TRUE(alerts_.boxes().empty()) << alerts_.lastText();
+    EXPECT_EQ(doc_->Printer().LastLosses().cutBarcodes, 0);
+    int scanned = 0;
+    for (int row = 0; row < Rows(); ++row) {
+        IntRect cell;
+        doc_->GetCellRect(&cell, 0, int16_t(row));
+        ASSERT_GE(cell.left, 12) << "the paper beside the label";
+        const auto dots = [](int32_t points) { return std::to_string(points * 300 / 72); };
+        const std::string picture = docs_.file("cell");
+        RunProgramFor("pdftoppm", {"-r", "300", "-f", "1", "-l", "1", "-singlefile", "-png", "-x", dots(cell.left - 12),
+                                   "-y", dots(cell.top), "-W", dots(cell.right - cell.left + 12), "-H",
+                                   dots(cell.bottom - cell.top), out_, picture});
+        scanned += RunProgramFor("zbarimg", {"-q", picture + ".png"}).out.find("CODE-39:ID000244") != std::string::npos;
+    }
+    EXPECT_EQ(scanned, Rows());
+}
+
 // A counter whose start and increment are as large as their boxes take
 // passes 2^31 on the 2148th label: that label and the one before print
 // their numbers whole.

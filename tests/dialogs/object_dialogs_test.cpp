@@ -24,6 +24,7 @@
 #include "graphics/fill_patterns.h"
 #include "platform/dc.h"
 #include "platform/menus.h"
+#include "support/alert_capture.h"
 #include "tests/dialogs/dialog_test_util.h"
 #include "typography/color_table.h"
 #include "typography/icon_menu.h"
@@ -433,12 +434,61 @@ TEST_F(LineInfoTest, ShadeWidthStyleAndFlags)
     ChooseItem(dialog.LineWidth(), 5);
     dialog.Patterns()->setCurrentRow(2);
     dialog.Locked()->click();
+    // The shade "x" is refused on OK; typed again as a number it is taken.
+    AlertCapture alerts;
     ClickOk(dialog);
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(alerts.lastText(), "Please enter an integer between 0 and 100.");
+    TypeIntoCombo(dialog.Shade(), "0");
+    ClickOk(dialog);
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
     const LineInfoRecord& out = dialog.Record();
     EXPECT_EQ(out.flags, uint32_t(kFieldLineShade | kFieldLineWidth | kFieldBorderPattern | kFieldLocked));
+    EXPECT_EQ(out.shade, 0);
     EXPECT_EQ(out.width, 20);
     EXPECT_EQ(out.pattern, 2);
     EXPECT_EQ(out.locked, kBoxOff);
+}
+
+// The line keeps a whole width and shade from 0 to 100: anything else
+// typed is refused with the words of Other Width, and the dialog stays
+// open, rather than 0.5 being kept as 0; 0 and 100 are taken, and left
+// blank over lines of several widths the field keeps each line's own.
+TEST_F(LineInfoTest, TypedWidthsAndShadesAreTakenOnlyAsWholeNumbersFrom0To100)
+{
+    AlertCapture alerts;
+    for (const bool width : {true, false}) {
+        const auto combo = [width](CDlgLineInfo& d) { return width ? d.LineWidth() : d.Shade(); };
+        for (const char* refused : {"0.5", "101", "-1", "1pt"}) {
+            CDlgLineInfo dialog;
+            dialog.SetRecord(SomeLine());
+            Open(dialog);
+            alerts.clear();
+            TypeIntoCombo(combo(dialog), QString::fromLatin1(refused));
+            ClickOk(dialog);
+            EXPECT_EQ(dialog.result(), 0) << refused;
+            EXPECT_EQ(alerts.lastText(), "Please enter an integer between 0 and 100.") << refused;
+        }
+        for (const int taken : {0, 100}) {
+            CDlgLineInfo dialog;
+            dialog.SetRecord(SomeLine());
+            Open(dialog);
+            TypeIntoCombo(combo(dialog), QString::number(taken));
+            ClickOk(dialog);
+            EXPECT_EQ(dialog.result(), int(QDialog::Accepted)) << taken;
+            EXPECT_EQ(width ? dialog.Record().width : dialog.Record().shade, taken);
+        }
+    }
+    CDlgLineInfo mixed;
+    LineInfoRecord in = SomeLine();
+    in.flags &= ~kFieldLineWidth;
+    mixed.SetRecord(in);
+    Open(mixed);
+    TypeIntoCombo(mixed.LineWidth(), "7");
+    TypeIntoCombo(mixed.LineWidth(), "");
+    ClickOk(mixed);
+    EXPECT_EQ(mixed.result(), int(QDialog::Accepted));
+    EXPECT_EQ(mixed.Record().flags & kFieldLineWidth, 0u);
 }
 
 TEST_F(LineInfoTest, CapsPaneDrawsTheLineInItsColour)

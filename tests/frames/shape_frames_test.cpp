@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "frames/curr_page_mng.h"
 #include "frames/frame_obj_arc.h"
 #include "frames/frame_obj_group.h"
 #include "frames/frame_obj_line.h"
@@ -77,6 +78,25 @@ TEST_F(ShapeFrames, AThinLineIsHitTwoPixelsBesideIt)
     PaintPlain();
     EXPECT_EQ(AtDoc(200, 101), kBlack);
     EXPECT_EQ(AtDoc(200, 100), kWhite);
+    EXPECT_EQ(AtDoc(200, 102), kWhite);
+}
+
+// Line Information and Other Width take a width of 0: such a line is
+// drawn as the thinnest, a unit wide, and its bounds hold that ink, so
+// that it lies on its page and is hit there like a line of width 1.
+TEST_F(ShapeFrames, ALineOfWidthNoughtIsDrawnAndPlacedAsTheThinnest)
+{
+    FrameObj* line = doc_->AddFrame(kFrameLine, IntRect{100, 100, 300, 100});
+    line->SetBorderWidth(0);
+    IntRect bounds;
+    line->GetBounds(&bounds, 0, kGeometryCurrent);
+    EXPECT_LT(bounds.top, bounds.bottom);
+    uint8_t residence = kOnPasteboard;
+    EXPECT_NE(Manager().PageAtRect(bounds, &residence), kNoPageHandle);
+    EXPECT_EQ(residence, kOnPage);
+    EXPECT_TRUE(line->HitTest(IntPoint{200, 101}));
+    PaintPlain();
+    EXPECT_EQ(AtDoc(200, 101), kBlack);
     EXPECT_EQ(AtDoc(200, 102), kWhite);
 }
 

@@ -179,8 +179,11 @@ TEST_F(FieldBarcodeJourney, AnIsbnMadeInBarcodeInfoPrintsWithTheBooksPrefix)
 
 // A tracking number's Code 128 set low on its card with Object Info: its
 // digits end just above the card's bottom edge, the blank below them just
-// past it. Nothing is cut and nothing is said, and every card scans; moved
-// further down, the edge cuts its digits and bars, and the print says so.
+// past it. Nothing is cut and nothing is said, and every card scans. Moved
+// 30 points further down, the edge takes its digits and the foot of its
+// bars, which a scanner does without: nothing is said, and every card
+// still scans. Moved until less than a quarter inch of its bars is left,
+// the print says they were cut.
 TEST_F(FieldBarcodeJourney, ABarcodeIsSaidCutOnlyWhenTheEdgeCutsItsInk)
 {
     if (!HaveTool("pdftoppm") || !HaveTool("zbarimg"))
@@ -247,6 +250,11 @@ TEST_F(FieldBarcodeJourney, ABarcodeIsSaidCutOnlyWhenTheEdgeCutsItsInk)
     EXPECT_EQ(scanned(), 8);
 
     moveDownPast(30);
+    print();
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    EXPECT_EQ(scanned(), 8);
+
+    moveDownPast(70);
     print();
     ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
     EXPECT_EQ(alerts.lastText(), "8 barcodes run past their label and were cut; a scanner can't read them. The first "
