@@ -57,7 +57,9 @@ bool CChFrameDB::CreateClient()
 
 QSize CChFrameDB::GetMaxTrackSize() const
 {
-    if (!splitter_)
+    // Asked while the views are being made (a loop run meanwhile), there
+    // is no content to measure yet.
+    if (!splitter_ || !browser_ || !dataEntry_)
         return {};
     const QSize b = browser_->sizeHint();
     const QSize d = dataEntry_->sizeHint();
@@ -75,7 +77,7 @@ void CChFrameDB::changeEvent(QEvent* event)
     // the whole work area, and the list and the form grow with it. The
     // limit goes before the frame takes its maximised size, and comes back
     // once it has its normal size again.
-    if (event->type() == QEvent::WindowStateChange && splitter_) {
+    if (event->type() == QEvent::WindowStateChange && GetMaxTrackSize().isValid()) {
         if (windowState() & Qt::WindowMaximized)
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         DocumentChildFrame::changeEvent(event);

@@ -19,8 +19,8 @@ public:
 
     QWidget* Browser() const { return browser_; }
     QWidget* DataEntry() const { return dataEntry_; }
-    // The largest size the window may be dragged to; invalid before the
-    // client exists.
+    // The largest size the window may be dragged to; invalid until both
+    // views exist.
     QSize GetMaxTrackSize() const;
 
 protected:

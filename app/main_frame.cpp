@@ -502,9 +502,20 @@ bool CMainFrame::CreateDocumentFrame(ShellDocument* document, bool visible)
     // The window's default place, before its view fits the page into it;
     // a card's window record or a database's content may change it.
     frame->setGeometry(DefaultChildRect());
-    if (!frame->CreateClient()) {
+    // A box runs an event loop of its own, which would reach the window
+    // half made: what its making says (a database's index found wrong)
+    // waits until the window stands.
+    std::vector<HeldAlerts::Box> said;
+    bool made = false;
+    {
+        HeldAlerts held;
+        made = frame->CreateClient();
+        said = held.Take();
+    }
+    if (!made) {
         mdi_->removeSubWindow(frame);
         delete frame;
+        SayHeld(said, visible);
         return false;
     }
     frames_.push_back(frame);
@@ -515,7 +526,20 @@ bool CMainFrame::CreateDocumentFrame(ShellDocument* document, bool visible)
         if (active_ != frame)
             SubWindowActivated(frame);
     }
+    SayHeld(said, visible);
     return true;
+}
+
+void CMainFrame::SayHeld(const std::vector<HeldAlerts::Box>& said, bool visible)
+{
+    if (said.empty())
+        return;
+    // Once the open that made the window has finished; a window made
+    // hidden (a print from the command line) has no loop to wait for.
+    if (visible)
+        QTimer::singleShot(0, this, [said] { ShowHeld(said); });
+    else
+        ShowHeld(said);
 }
 
 QRect CMainFrame::DefaultChildRect() const { return CascadedChildRect(frames_.size()); }

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include "app/doc_manager.h"
+#include "foundation/held_alerts.h"
 #include "platform/command_data.h"
 #include "platform/command_target.h"
 #include "typography/color_table.h"
@@ -155,6 +156,8 @@ private:
     // Takes the frame out of the window: no longer active, closed and
     // deleted once its events have run.
     void RemoveChildFrame(DocumentChildFrame* frame);
+    // Shows what a window's making said, once the window stands.
+    void SayHeld(const std::vector<HeldAlerts::Box>& said, bool visible);
     std::vector<CommandTarget*> Route() const;
     void ShowMenuSet(int32_t resourceId);
     void ConnectMenu(QMenu* menu);

@@ -22,6 +22,21 @@ constexpr int32_t kMsgPageNotFound = 1;  // 471
 constexpr size_t kPageView1Offset = 14;
 constexpr size_t kPageView2Offset = 16;
 
+// Leaves in the list only the frames on a page, in their order; the new
+// count. The others are moved aside, not taken off the card: closing the
+// pages (to print, save or turn them) is no change of the user's.
+int16_t KeepPageFrames(FrameObj** list, int16_t count)
+{
+    int16_t kept = 0;
+    for (int16_t i = 0; i < count; ++i) {
+        if (list[i]->Block().residence != kOnPasteboard)
+            list[kept++] = list[i];
+    }
+    for (int16_t i = kept; i < count; ++i)
+        list[i] = nullptr;
+    return kept;
+}
+
 }  // namespace
 
 int CurrPageMng::SlotOfHandle(uint32_t handle) const
@@ -271,31 +286,18 @@ int16_t CurrPageMng::ExtractSharedFrames()
     if (!shared)
         return 0;
     shared->Clear();
-    int16_t frames = 0;
-    int16_t groups = 0;
     for (int16_t i = 0; i < frameCount_; ++i) {
-        if (frames_[i]->Block().residence == kOnPasteboard) {
+        if (frames_[i]->Block().residence == kOnPasteboard)
             shared->AddFrame(frames_[i]);
-            ++frames;
-        }
     }
     for (int16_t i = 0; i < groupCount_; ++i) {
-        if (groups_[i]->Block().residence == kOnPasteboard) {
-            shared->AddGroup(groups_[i]);
-            ++groups;
-        }
-    }
-    if (frames + groups == 0)
-        return 0;
-    for (int16_t i = int16_t(frameCount_ - 1); i >= 0; --i) {
-        if (frames_[i]->Block().residence == kOnPasteboard)
-            RemoveFrame(frames_[i]);
-    }
-    for (int16_t i = int16_t(groupCount_ - 1); i >= 0; --i) {
         if (groups_[i]->Block().residence == kOnPasteboard)
-            RemoveGroupFrame(groups_[i]);
+            shared->AddGroup(groups_[i]);
     }
-    return frames;
+    const int16_t listed = frameCount_;
+    frameCount_ = KeepPageFrames(frames_, frameCount_);
+    groupCount_ = KeepPageFrames(groups_, groupCount_);
+    return int16_t(listed - frameCount_);
 }
 
 void CurrPageMng::NumberFrames()

@@ -22,6 +22,7 @@
 #include "app/tool_bar_draw.h"
 #include "app/tool_bar_draw_tools.h"
 #include "carddoc/labels_doc_registry.h"
+#include "foundation/alerts.h"
 #include "platform/command_data.h"
 #include "platform/compositor.h"
 #include "platform/menus.h"
@@ -57,6 +58,38 @@ public:
     {
         return std::make_unique<CommandDocument>("Doc" + std::to_string(++count));
     }
+};
+
+// A database whose making says something, as one whose index is found
+// wrong does, after asking its half-made window its size as a box's loop
+// would.
+class SayingDocument : public FakeDocument {
+public:
+    using FakeDocument::FakeDocument;
+    QWidget* CreateView(int32_t pane, QWidget* parent) override
+    {
+        if (pane == 0)
+            AlertNote("Said as the window is made.", 0);
+        for (QMdiSubWindow* window : GetCardApp()->MainFrame()->MdiArea()->subWindowList())
+            if (auto* database = dynamic_cast<CChFrameDB*>(window); database && pane == 1)
+                halfMade = database->GetMaxTrackSize();
+        return FakeDocument::CreateView(pane, parent);
+    }
+    QSize halfMade{1, 1};
+};
+
+class SayingFactory : public FakeFactory {
+public:
+    using FakeFactory::FakeFactory;
+    std::unique_ptr<ShellDocument> OpenDocument(const std::string& path) override
+    {
+        auto document = std::make_unique<SayingDocument>(path, path);
+        document->failViews = failViews;
+        made = document.get();
+        return document;
+    }
+    bool failViews = false;
+    SayingDocument* made = nullptr;
 };
 
 class MainFrameTest : public RunningAppTest {
@@ -503,6 +536,40 @@ TEST_F(MainFrameTest, TheDatabaseWindowIsSizedToItsViews)
     auto* fake = static_cast<FakeDocument*>(database);
     ASSERT_FALSE(fake->activations.empty());
     EXPECT_TRUE(fake->activations.back());
+}
+
+// What a window's making says is said once the window stands, never from
+// inside the making, where a box's own loop would reach the window half
+// made; a window that could not be made says it too, and one made hidden
+// (a print from the command line, with no loop to come) at once.
+TEST_F(MainFrameTest, WhatAWindowSaysAsItIsMadeWaitsUntilItStands)
+{
+    Start();
+    auto saying = std::make_unique<SayingFactory>("Database");
+    SayingFactory* factory = saying.get();
+    DocTemplate* kind = app->Documents().FindTemplate("TessalineDB");
+    kind->SetFactory(std::move(saying));
+    const std::string said = "Said as the window is made.";
+
+    ASSERT_NE(app->Documents().OpenDocument(kind, temp.file("shown.dqx"), true), nullptr);
+    EXPECT_TRUE(alerts.boxes().empty()) << "said while the window was made";
+    EXPECT_FALSE(factory->made->halfMade.isValid()) << "the half-made window measured views it lacks";
+    QApplication::processEvents();
+    ASSERT_EQ(alerts.boxes().size(), 1u);
+    EXPECT_EQ(alerts.lastText(), said);
+    ASSERT_EQ(frame->ChildFrames().size(), 1u);
+    EXPECT_TRUE(frame->ChildFrames().front()->isVisible());
+
+    alerts.clear();
+    factory->failViews = true;
+    EXPECT_EQ(app->Documents().OpenDocument(kind, temp.file("failed.dqx"), true), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(alerts.lastText(), said);
+
+    alerts.clear();
+    factory->failViews = false;
+    ASSERT_NE(app->Documents().OpenDocument(kind, temp.file("hidden.dqx"), false), nullptr);
+    EXPECT_EQ(alerts.lastText(), said);
 }
 
 TEST_F(MainFrameTest, RecentFilesAppearInEveryFileMenu)

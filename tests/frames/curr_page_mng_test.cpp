@@ -110,13 +110,14 @@ TEST_F(PageManager, RestackingChecksItsArguments)
 }
 
 // A frame that touches no page goes to the pasteboard and comes back
-// beneath the page's frames, unmoved.
+// beneath the page's frames, unmoved, and the card is not changed.
 TEST_F(PageManager, PasteboardFramesComeBackBeneathThePage)
 {
     Add(kFrameRect, IntRect{10, 10, 50, 50}, kSampleRed, kSampleRed);
     FrameObj* off = Add(kFrameRect, IntRect{500, 10, 560, 50}, kSampleBlue, kSampleBlue);
     Add(kFrameRect, IntRect{60, 10, 90, 50}, kSampleRed, kSampleRed);
     CurrPageMng& m = Manager();
+    doc_->modified = false;
     m.CloseCurrentPages();
     EXPECT_EQ(off->Block().residence, kOnPasteboard);
     EXPECT_EQ(doc_->SharedFrames()->FrameCount(), 1);
@@ -128,6 +129,9 @@ TEST_F(PageManager, PasteboardFramesComeBackBeneathThePage)
     EXPECT_EQ(off->Geometry().x, 500);
     EXPECT_EQ(m.FrameAt(1)->Geometry().x, 10);
     EXPECT_EQ(m.SlotFrameCount(0), 2);
+    // Putting the pages away and back (to print, save or turn them) is no
+    // change of the card's.
+    EXPECT_FALSE(doc_->modified);
 }
 
 // More frames than the store's old working lists held: the page comes back

@@ -3,8 +3,12 @@
 // is, the list shows the records in the order the database holds them
 // after every sort, and the highlighted row is always the record the form
 // edits.
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,11 +19,13 @@
 #include <QPrinterInfo>
 #include <QTest>
 
+#include "app/ch_frame_db.h"
 #include "app/main_frame.h"
 #include "app/tool_bar_db.h"
 #include "database/data_file.h"
 #include "database/db_test_util.h"
 #include "database/field_table.h"
+#include "database/index_file.h"
 #include "database/index_mark.h"
 #include "database/record_file_format.h"
 #include "database/record_layout.h"
@@ -30,9 +36,11 @@
 #include "foundation/alert_sink.h"
 #include "foundation/byte_order.h"
 #include "foundation/cp1252.h"
+#include "foundation/path_record.h"
 #include "journey_fixture.h"
 #include "records/command_ids.h"
 #include "support/refusing_disk.h"
+#include "support/run_program.h"
 #include "support/shell.h"
 #include "typography/font_size_combo_box.h"
 
@@ -141,6 +149,19 @@ protected:
                      GetU32LE(header + dbh::kIndexMarkRecords));
         WriteFileBytes(ours, bytes);
         return ours;
+    }
+
+    // Ours.dqx of the folder closed with its index in order and that
+    // index's mark: sound for `db verify`, which holds an index closed in
+    // order to the mark.
+    void ExpectClosedWithItsIndex(const std::string& folder)
+    {
+        PathRecord index{};
+        IndexSurvey survey;
+        ASSERT_EQ(PathRecordFromPosix(folder + "/Ours.idx", &index), 0);
+        EXPECT_TRUE(IndexFile::Survey(&index, &survey) && survey.clean) << "the index was not closed in order";
+        const std::string verified = Tool("db verify '" + folder + "/Ours.dqx'");
+        EXPECT_NE(verified.find("300 records, 0 deleted, 0 new: sound"), std::string::npos) << verified;
     }
 
     void ChooseSortField(int32_t fieldId)
@@ -360,6 +381,79 @@ TEST_F(DatabaseWindowJourney, AnIndexThatPointsBetweenTheRecordsIsBuiltAnewWitho
     EXPECT_FALSE(Field(kLastNameColumn)->text().isEmpty());
     Trigger("File > Close");
     EXPECT_NE(Tool("db verify '" + ours + "'").find("300 records, 0 deleted, 0 new: sound"), std::string::npos);
+}
+
+// The same index with the database named on the command line, alone and
+// as the first of several files: the program starts, and the note comes
+// once the database's window stands (a box's own event loop would reach
+// the window half made). The index is built anew, and the database closes
+// with the mark of that index, so that the next start uses it unasked.
+TEST_F(DatabaseWindowJourney, AForgedIndexOnTheCommandLineIsSaidOnceTheWindowStands)
+{
+    // Every box is asked whether the database's window stands as it opens,
+    // and runs the events a box's loop would.
+    struct StandWatch final : AlertSink {
+        explicit StandWatch(std::function<CMainFrame*()> mainWindow) : mainWindow(std::move(mainWindow)) {}
+        ~StandWatch() override { SetAlertSink(next); }
+        std::function<CMainFrame*()> mainWindow;
+        AlertSink* next = SetAlertSink(this);
+        std::vector<std::string> saidTooEarly;
+        int32_t MessageBox(const std::string& text, const std::string& caption, uint32_t style) override
+        {
+            bool stands = false;
+            if (CMainFrame* main = mainWindow())
+                for (DocumentChildFrame* frame : main->ChildFrames())
+                    if (auto* database = dynamic_cast<CChFrameDB*>(frame))
+                        stands = stands || (database->isVisible() && database->GetMaxTrackSize().isValid());
+            if (!stands)
+                saidTooEarly.push_back(text);
+            QApplication::processEvents();
+            return next->MessageBox(text, caption, style);
+        }
+        void Beep(uint32_t kind) override { next->Beep(kind); }
+    };
+    const std::string card = CopySample("Business Card.lqx");
+    for (const bool alone : {true, false}) {
+        const std::string folder = TempFile(alone ? "alone" : "first");
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        const std::string ours = ForgedIndex(folder);
+        alerts.clear();
+        {
+            StandWatch watch([this] { return MainWindow(); });
+            Start(alone ? std::vector<std::string>{ours} : std::vector<std::string>{ours, card});
+            Settle();
+            EXPECT_TRUE(watch.saidTooEarly.empty()) << watch.saidTooEarly.front();
+        }
+        ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+        EXPECT_NE(alerts.lastText().find("Ours.dqx: its index did not belong to its records"), std::string::npos)
+            << alerts.lastText();
+        EXPECT_EQ(MainWindow()->ChildFrames().size(), alone ? 1u : 2u);
+        ASSERT_TRUE(ChooseWindow("Ours.dqx"));
+        ASSERT_NE(DatabaseDocument(), nullptr);
+        EXPECT_EQ(List()->RowCount(), 300);
+        EXPECT_EQ(ShownRows(), HeldRows());
+        Stop();
+        ExpectClosedWithItsIndex(folder);
+        // The next start opens it without a word.
+        alerts.clear();
+        Start({ours});
+        EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+        ASSERT_NE(DatabaseDocument(), nullptr);
+        EXPECT_EQ(ShownRows(), HeldRows());
+        Stop();
+    }
+#ifdef TESSALINE_PROGRAM_PATH
+    // The program itself, with the note's box open: it waits for the user,
+    // and told to end it closes the database in order.
+    const std::string folder = TempFile("program");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string ours = ForgedIndex(folder);
+    const std::string errors = TempFile("errors.txt");
+    const int ended = SignalledOnceReady({TESSALINE_PROGRAM_PATH, ours, card}, -1, SIGTERM, errors, WaitingForTheUser());
+    EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGTERM)
+        << "status " << ended << " " << ReadFileBytes(errors);
+    ExpectClosedWithItsIndex(folder);
+#endif
 }
 
 // The same index on a disk that refuses the new one: whether the disk

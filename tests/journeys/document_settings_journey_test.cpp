@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "carddoc/labels_doc.h"
 #include "dialogs/label_type_dlg.h"
 #include "dialogs/label_type_list.h"
 #include "dialogs/page_setup_dlg.h"
@@ -158,10 +159,11 @@ TEST_F(DocumentSettingsJourney, ATypedLegalSheetKeepsItsPaperAndOrientationWhenO
     alerts.forget(kCutBarcodesNotice);  // the sample's barcode is wider than these labels
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
 
-    // The tool prints the saved card on Legal too, in PDF and PostScript.
-    // (Printing leaves the card marked changed: its question is answered No.)
-    OnNextDialog(AnswerNo());
+    // Printing changed nothing, though a frame lies off the smaller card
+    // now: the card closes without a question.
+    EXPECT_FALSE(CardDocument()->IsModified());
     ASSERT_TRUE(Trigger("File > Close"));
+    // The tool prints the saved card on Legal too, in PDF and PostScript.
     const std::string pdf = TempFile("tool.pdf"), ps = TempFile("tool.ps");
     // Exit 2: the barcode cut at the label's edge is said.
     Tool("print-pdf '" + card + "' '" + pdf + "'; test $? = 2");

@@ -2,19 +2,13 @@
 // trap '' INT) goes on through a hang-up (or a Ctrl+C) and writes its
 // whole file; the window told to end closes at once through its own
 // orderly close, not by the timer kept for work that never answers.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "journey_fixture.h"
 #include "support/long_print.h"
@@ -25,55 +19,6 @@ namespace {
 
 class StopSignalsJourney : public JourneyTest {
 protected:
-    // Runs the program with `ignored` set aside (-1: none) and its standard
-    // error into `errors`; sends `signal` once `ready` holds. How it ended,
-    // or -1 when it never got ready.
-    static int SignalledOnceReady(const std::vector<std::string>& arguments, int ignored, int signal,
-                                  const std::string& errors, const std::function<bool(pid_t)>& ready)
-    {
-        const pid_t run = fork();
-        if (run < 0)
-            return -1;
-        if (run == 0) {
-            if (ignored > 0)
-                ::signal(ignored, SIG_IGN);
-            const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        // A busy machine may take long to start the program, the more so
-        // with the address checker: two minutes are for one that never
-        // gets ready. One that ended first is not waited for.
-        bool isReady = false;
-        HoldsWithin([&] { return (isReady = ready(run)) || !StillRunning(run); }, 120);
-        kill(run, signal);
-        // The whole print may take minutes on a loaded machine with the
-        // address checker.
-        const int ended = EndedWithin(run, 300);
-        return isReady ? ended : -1;
-    }
-
-    // The program waits for the user: its main thread was seen waiting in
-    // poll at every look for a third of a second, by the clock, however
-    // few looks a busy machine allows.
-    static std::function<bool(pid_t)> WaitingForTheUser()
-    {
-        auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
-        return [since](pid_t run) {
-            const auto now = std::chrono::steady_clock::now();
-            if (ReadFileBytes("/proc/" + std::to_string(run) + "/wchan").find("poll") == std::string::npos)
-                since->reset();
-            else if (!*since)
-                *since = now;
-            return *since && now - **since >= std::chrono::milliseconds(300);
-        };
-    }
-
     // The print has written some of its sheets into the half of its file.
     static bool Printing(const std::string& folder)
     {

@@ -8,10 +8,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include <QProcess>
 #include <QStringList>
+
+#include "support/shell.h"
 
 ProgramRun RunProgramFor(const std::string& program, const std::vector<std::string>& arguments, int seconds)
 {
@@ -132,4 +136,47 @@ bool ReadyWithin(pid_t child, const std::function<bool()>& accepts, int seconds,
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+int SignalledOnceReady(const std::vector<std::string>& arguments, int ignored, int signal, const std::string& errors,
+                       const std::function<bool(pid_t)>& ready)
+{
+    const pid_t run = fork();
+    if (run < 0)
+        return -1;
+    if (run == 0) {
+        if (ignored > 0)
+            ::signal(ignored, SIG_IGN);
+        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    // A busy machine may take long to start the program, the more so with
+    // the address checker: two minutes are for one that never gets ready.
+    // One that ended first is not waited for.
+    bool isReady = false;
+    HoldsWithin([&] { return (isReady = ready(run)) || !StillRunning(run); }, 120);
+    kill(run, signal);
+    // A whole print may take minutes on a loaded machine with the address
+    // checker.
+    const int ended = EndedWithin(run, 300);
+    return isReady ? ended : -1;
+}
+
+std::function<bool(pid_t)> WaitingForTheUser()
+{
+    auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    return [since](pid_t run) {
+        const auto now = std::chrono::steady_clock::now();
+        if (ReadFileBytes("/proc/" + std::to_string(run) + "/wchan").find("poll") == std::string::npos)
+            since->reset();
+        else if (!*since)
+            *since = now;
+        return *since && now - **since >= std::chrono::milliseconds(300);
+    };
 }

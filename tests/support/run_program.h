@@ -46,3 +46,15 @@ pid_t StartServing(const std::vector<std::string>& words, const std::string& log
 // (`accepts`), looking every 20 ms. False when it ended first (it is
 // reaped, and *ended is set) or the seconds passed (it still runs).
 bool ReadyWithin(pid_t child, const std::function<bool()>& accepts, int seconds, bool* ended);
+
+// Runs the program (arguments[0] the path) with `ignored` set aside (-1:
+// none) and its standard error into the file `errors`; sends `signal` once
+// `ready` holds. How it ended (a wait status), or -1 when it never got
+// ready: it ended first, or two minutes passed.
+int SignalledOnceReady(const std::vector<std::string>& arguments, int ignored, int signal, const std::string& errors,
+                       const std::function<bool(pid_t)>& ready);
+
+// A `ready` for SignalledOnceReady: the program waits for the user, its
+// main thread seen waiting in poll at every look for a third of a second,
+// by the clock, however few looks a busy machine allows.
+std::function<bool(pid_t)> WaitingForTheUser();
