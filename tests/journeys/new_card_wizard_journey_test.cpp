@@ -634,6 +634,8 @@ TEST_F(NewCardWizardJourney, TheCardShowsThePersonalInfoTypedAndTheNextNewLabelO
     EXPECT_EQ(CardDocument()->PageGeometry().cardHeight, 72.0);
     EXPECT_EQ(CardDocument()->PageManager()->GetBackdropFrame(), nullptr);
     EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), 0);
+    // Its fields, once placed, follow the records of a database.
+    EXPECT_FALSE(CardDocument()->KeepsOwnFieldTexts());
 
     // The wizard's card printed with the title typed.
     const std::string text = PdfText(pdf);
