@@ -24,6 +24,7 @@
 #include "app/wiz_shell_database.h"
 #include "carddoc/labels_doc.h"
 #include "carddoc/labels_doc_registry.h"
+#include "catalog/doc_setup_format.h"
 #include "catalog/wizard_data.h"
 #include "database/field_table.h"
 #include "database/merge_text.h"
@@ -32,6 +33,7 @@
 #include "dialogs/label_type_page.h"
 #include "dialogs/print_setup.h"
 #include "foundation/alerts.h"
+#include "foundation/byte_order.h"
 #include "foundation/cp1252.h"
 #include "foundation/cursors.h"
 #include "foundation/file_io.h"
@@ -327,8 +329,10 @@ ShellDocument* CCardApp::CreateNewLabelDocument(const uint8_t* labelType, bool v
         std::memcpy(currentLabelType_, labelType, kAppLabelTypeSize);
         std::memcpy(defaultDocSetup_ + kDocSetupLabelTypeOffset, labelType, kAppLabelTypeSize);
         // A sheet chosen alone brings no design: the category, backdrop,
-        // its colour and template of an earlier wizard run stay behind.
+        // its colour and template of an earlier wizard run stay behind, and
+        // its fields follow the records of a database open beside it.
         std::memset(defaultDocSetup_, 0, kDocSetupLabelTypeOffset);
+        PutU32LE(defaultDocSetup_ + kDocSetupOwnTexts, 0);
     }
     return docs_.NewDocument(t, visible);
 }

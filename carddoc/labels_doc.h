@@ -516,6 +516,8 @@ public:
     bool InPrintPreview() override { return printPreview_; }
     bool PrintPlaceholders() override { return printPlaceholders_ != 0; }
     bool PlaceholderText() override { return placeholderText_ != 0; }
+    // As the set-up says: personal texts and no database of its own.
+    bool KeepsOwnFieldTexts() override;
     // The escape of the PostScript job a sheet is being drawn into; null
     // otherwise (EPS pictures then print through their rendering).
     PassThroughSink* PostScriptSink() override { return postScriptSink_.get(); }

@@ -8,6 +8,7 @@
 #include "carddoc/picture_export.h"
 #include "carddoc/selection_tool.h"
 #include "catalog/backdrop_list.h"
+#include "catalog/doc_setup.h"
 #include "catalog/doc_setup_format.h"
 #include "catalog/template_file.h"
 #include "catalog/template_file_format.h"
@@ -120,6 +121,13 @@ void CLabelsDoc::InstallFieldFormats(const uint8_t* record)
         text[sizeof text - 1] = 0;
         SetFieldPreviewText(FieldIdByIndex(column), text);
     }
+}
+
+bool CLabelsDoc::KeepsOwnFieldTexts()
+{
+    DocSetup setup;
+    DocSetupDecode(docSetup_, &setup);
+    return DocSetupKeepsOwnTexts(setup);
 }
 
 int32_t CLabelsDoc::ApplyLayoutAndDesign(const uint8_t* record, bool whole)

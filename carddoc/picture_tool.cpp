@@ -9,6 +9,8 @@
 #include "carddoc/labels_doc.h"
 #include "carddoc/picture_problem_alert.h"
 #include "carddoc/rect_tool.h"
+#include "foundation/byte_order.h"
+#include "foundation/handle.h"
 #include "dialogs/file_choosers.h"
 #include "frames/curr_page_mng.h"
 #include "frames/frame_obj_image.h"
@@ -45,6 +47,14 @@ PictureTool::PictureTool(ToolDocument* document) : FrameTool(document)
     // The clear parts of a picture show what lies beneath it.
     defaults_.background = kNoBackground;
     defaults_.fillPattern = kFillHollow;
+}
+
+PictureTool::~PictureTool()
+{
+    // The base destructor can no longer reach this class's ClearUndo, which
+    // gives the kept picture's swap stretches back.
+    if (document_ && document_->UndoOwner() == this)
+        document_->SetUndoOwner(nullptr);
 }
 
 int16_t PictureTool::GetKind() { return kToolPicture; }
@@ -92,7 +102,11 @@ void PictureTool::Activate(FrameTool* previous, int16_t kind)
     if (CurrPageMng* pages = document_->PageManager())
         pages->ResetFrameStates(2);
     RedrawPage(0, 0);
-    document_->SelectTool(kToolObject);
+    // The picture is placed: no frame is drawn for it, and Edit > Undo
+    // takes the old one back.
+    SelectObjectToolKeepingUndo();
+    if (!undo_.saved)
+        ReleaseReplaced();
 }
 
 void PictureTool::Deactivate()
@@ -140,9 +154,61 @@ bool PictureTool::SaveUndo(int16_t action)
 {
     if (action != kUndoImportPicture)
         return FrameTool::SaveUndo(action);
-    // Undoing a replaced picture needs the old picture kept whole, which the
-    // image frame does not hand out; the step is not recorded, and the undo
-    // the document held goes as any new change makes it go.
-    document_->SetUndoOwner(nullptr);
+    auto* image = dynamic_cast<FrameObjImage*>(frame_);
+    if (!image) {
+        document_->SetUndoOwner(nullptr);
+        return false;
+    }
+    ClearUndo();
+    // The old picture goes to a frame of no page, with copies of its swap
+    // stretches; one that cannot be copied is not kept, and then neither
+    // is the undo.
+    auto kept = std::make_unique<FrameObjImage>();
+    kept->SetDocument(image->Document());
+    if (image->CopyTo(kept.get()) != 0) {
+        kept->ReleaseImage(true);
+        kept->ReleasePreview(true);
+        document_->SetUndoOwner(nullptr);
+        return false;
+    }
+    replaced_ = std::move(kept);
+    if (KeepFrameUndo(image, action))
+        return true;
+    ReleaseReplaced();
     return false;
+}
+
+void PictureTool::UndoRedo()
+{
+    if (undo_.action != kUndoImportPicture || !replaced_) {
+        FrameTool::UndoRedo();
+        return;
+    }
+    CurrPageMng* pages = document_->PageManager();
+    if (!undo_.saved || HandleGetSize(undo_.saved) < 4 || !pages)
+        return;
+    auto* image = dynamic_cast<FrameObjImage*>(pages->FindFrameById(uint16_t(GetU32LE(HandleData(undo_.saved)))));
+    if (!image)
+        return;
+    image->MarkChanged(1, 0);
+    image->SwapPicture(replaced_.get());
+    pages->ResetFrameStates(2);
+    RedrawPage(0, 0);
+    undo_.redo = undo_.redo ? 0 : 1;
+}
+
+void PictureTool::ClearUndo()
+{
+    if (undo_.saved)
+        ReleaseReplaced();
+    FrameTool::ClearUndo();
+}
+
+void PictureTool::ReleaseReplaced()
+{
+    if (!replaced_)
+        return;
+    replaced_->ReleaseImage(true);
+    replaced_->ReleasePreview(true);
+    replaced_.reset();
 }

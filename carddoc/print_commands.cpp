@@ -49,7 +49,9 @@ int32_t PrintDefaultCardInfo(CLabelsDoc* document, QWidget* owner)
 
 int32_t PrintSheetOfDocument(CLabelsDoc* document, QWidget* owner)
 {
-    if (!GetCurrentDatabaseDoc())
+    // A card that keeps texts of its own prints them, as it shows them,
+    // whatever database is open beside it.
+    if (!GetCurrentDatabaseDoc() || document->KeepsOwnFieldTexts())
         return PrintDefaultCardInfo(document, owner);
     FlagFor suppressed(SetNoDatabaseFlag);
     return document->PrintDocument(owner);

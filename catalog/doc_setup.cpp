@@ -23,5 +23,16 @@ void DocSetupSetText(DocSetup* setup, int32_t k, const char* text)
         std::memcpy(field, text, strnlen(text, kDocSetupFieldTextSize - 1));
 }
 
+bool DocSetupKeepsOwnTexts(const DocSetup& setup)
+{
+    if (setup.ownTexts == 0 || setup.databaseUse != 0)
+        return false;
+    for (const char* text : setup.fieldTexts) {
+        if (text[0] != 0)
+            return true;
+    }
+    return false;
+}
+
 double DocSetupLabelWidth(const DocSetup& setup) { return GetF64LE(setup.labelLayout + kWizLayoutWidthAt); }
 double DocSetupLabelHeight(const DocSetup& setup) { return GetF64LE(setup.labelLayout + kWizLayoutHeightAt); }

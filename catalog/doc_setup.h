@@ -21,6 +21,7 @@ struct DocSetup {
     // Each field whole, bytes behind the terminator included, so that a
     // record read and written again is the same.
     char fieldTexts[kDocSetupFieldTextCount][kDocSetupFieldTextSize] = {};
+    uint32_t ownTexts = 0;
     uint8_t reserved[kDocSetupReservedSize] = {};
 };
 
@@ -33,6 +34,11 @@ void DocSetupEncode(const DocSetup& setup, uint8_t* bytes);
 std::string DocSetupText(const DocSetup& setup, int32_t k);
 // Stores at most 255 characters, terminated, the rest of the field zero.
 void DocSetupSetText(DocSetup* setup, int32_t k, const char* text);
+
+// Whether a document made from the record keeps the personal texts as its
+// fields' texts: the wizard made it with no database of its own, and it
+// holds some.
+bool DocSetupKeepsOwnTexts(const DocSetup& setup);
 
 // The label layout's card size in points.
 double DocSetupLabelWidth(const DocSetup& setup);

@@ -15,7 +15,11 @@
 //                 255 characters: FirstName, LastName, Title, Company,
 //                 Address1, Address2, City, State, ZipCode, Country, Fax,
 //                 Phone1, Phone2, E-Mail, Picture, Custom1 .. Custom6
-// 5568  40        reserved, carried unchanged
+// 5568  u32       own texts: 1 when the wizard made the document with no
+//                 database of its own, whose personal texts are then its
+//                 fields' texts whatever database is open; 0 in a record
+//                 of an earlier version
+// 5572  36        reserved, carried unchanged
 #pragma once
 
 #include <cstddef>
@@ -31,12 +35,13 @@ constexpr size_t kDocSetupLabelType = 16;
 constexpr size_t kDocSetupPreviewSlot = 184;
 constexpr size_t kDocSetupDatabaseUse = 188;
 constexpr size_t kDocSetupFieldTexts = 192;
-constexpr size_t kDocSetupReserved = 5568;
+constexpr size_t kDocSetupOwnTexts = 5568;
+constexpr size_t kDocSetupReserved = 5572;
 
 constexpr size_t kDocSetupLabelTypeSize = 168;
 constexpr size_t kDocSetupFieldTextCount = 21;
 constexpr size_t kDocSetupFieldTextSize = 256;
-constexpr size_t kDocSetupReservedSize = 40;
+constexpr size_t kDocSetupReservedSize = 36;
 
 // Where the label layout's card width and height (doubles, points) lie in
 // the record.

@@ -18,5 +18,6 @@ void DocSetupDecode(const uint8_t* bytes, DocSetup* setup)
     for (size_t k = 0; k < kDocSetupFieldTextCount; ++k)
         std::memcpy(setup->fieldTexts[k], bytes + kDocSetupFieldTexts + k * kDocSetupFieldTextSize,
                     kDocSetupFieldTextSize);
+    setup->ownTexts = GetU32LE(bytes + kDocSetupOwnTexts);
     std::memcpy(setup->reserved, bytes + kDocSetupReserved, kDocSetupReservedSize);
 }

@@ -17,5 +17,6 @@ void DocSetupEncode(const DocSetup& setup, uint8_t* bytes)
     for (size_t k = 0; k < kDocSetupFieldTextCount; ++k)
         std::memcpy(bytes + kDocSetupFieldTexts + k * kDocSetupFieldTextSize, setup.fieldTexts[k],
                     kDocSetupFieldTextSize);
+    PutU32LE(bytes + kDocSetupOwnTexts, setup.ownTexts);
     std::memcpy(bytes + kDocSetupReserved, setup.reserved, kDocSetupReservedSize);
 }

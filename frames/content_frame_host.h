@@ -35,6 +35,10 @@ public:
     // Placeholder text: picture frames show "PLACE GRAPHIC HERE" and count
     // as having a picture.
     virtual bool PlaceholderText() = 0;
+    // The card's database fields show texts of its own on the screen (the
+    // wizard's personal texts), not the current record of a database open
+    // beside it.
+    virtual bool KeepsOwnFieldTexts() = 0;
 
     // The frame the Text tool edits while it is the current tool, else null.
     virtual FrameObj* TextToolFrame() = 0;

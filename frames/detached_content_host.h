@@ -16,6 +16,7 @@ public:
     bool InPrintPreview() override { return false; }
     bool PrintPlaceholders() override { return false; }
     bool PlaceholderText() override { return false; }
+    bool KeepsOwnFieldTexts() override { return false; }
     FrameObj* TextToolFrame() override { return nullptr; }
     TextFrameEngine* TextEngine() override { return nullptr; }
     void DoBarcodeInfo() override {}

@@ -6,6 +6,7 @@
 #include "foundation/byte_order.h"
 #include "frames/content_frame_host.h"
 #include "frames/frame_font.h"
+#include "frames/own_field_texts.h"
 #include "frames/own_record_io.h"
 #include "graphics/field_text_provider.h"
 #include "graphics/font_state.h"
@@ -51,6 +52,7 @@ void FrameObjBarcode13::SetQuickCardSpec(const uint8_t* settings)
 void FrameObjBarcode13::FieldTexts(std::array<std::string, kAddressFieldCount>* texts) const
 {
     FieldTextProvider* provider = InstalledFieldTextProvider();
+    const OwnFieldTexts own(this);
     for (int32_t i = 1; i <= kAddressFieldCount; ++i) {
         std::string& text = (*texts)[size_t(i - 1)];
         if (UsesRecord()) {

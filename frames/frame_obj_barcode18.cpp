@@ -9,6 +9,7 @@
 #include "frames/address_block_layout.h"
 #include "frames/content_frame_host.h"
 #include "frames/frame_font.h"
+#include "frames/own_field_texts.h"
 #include "graphics/font_state.h"
 #include "graphics/quick_card_block.h"
 #include "graphics/quick_card_draw.h"
@@ -112,6 +113,7 @@ void FrameObjBarcode18::DrawText(Dc* dc)
         return;
     FontState font(dc);
     const BlockPlace at = PlaceBlock(dc, &font);
+    const OwnFieldTexts own(this);
     QuickCardBlockDraw(dc, at.rect, UsesRecord(), at.scale, at.scale, block18_, outputShift_ != 0);
 }
 
@@ -140,6 +142,7 @@ void FrameObjBarcode18::MeasureContent(IntRect* out)
     int32_t width = 0;
     int32_t height = 0;
     const double scale = denominator != 0 ? double(numerator) / denominator : 1.0;
+    const OwnFieldTexts own(this);
     if (block18_)
         QuickCardBlockMeasure(dc, UsesRecord(), scale, scale, block18_, &width, &height, outputShift_ != 0);
     if (numerator > 0 && denominator > 0) {

@@ -4,6 +4,7 @@
 
 #include "database/field_table.h"
 #include "frames/content_frame_host.h"
+#include "frames/own_field_texts.h"
 #include "frames/print_losses.h"
 #include "graphics/field_text_provider.h"
 
@@ -23,6 +24,7 @@ void FrameObjFieldBarcode::GetBarcodeData(uint8_t* out)
     const int16_t field = block_.attr.dataField;
     std::string text;
     if (InOutput() || block_.recordFed) {
+        const OwnFieldTexts own(this);
         if (FieldTextProvider* provider = InstalledFieldTextProvider())
             text = provider->MergeFieldText(field, InOutput());
     } else {

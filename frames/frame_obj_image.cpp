@@ -376,6 +376,43 @@ void FrameObjImage::ReleasePreview(bool dropStore)
     modified_ = 1;
 }
 
+void FrameObjImage::SwapPicture(FrameObjImage* other)
+{
+    if (!other || other == this)
+        return;
+    // A stand-in shown while an EPS is drawn is no frame's picture: it goes,
+    // and the picture comes back from the swap file at the next painting.
+    for (FrameObjImage* f : {this, other}) {
+        if (!f->awaitedFile_.empty()) {
+            f->StopAwaiting();
+            DibHandleFree(&f->decoded_);
+        }
+    }
+    std::swap(a_, other->a_);
+    std::swap(b_, other->b_);
+    std::swap(decoded_, other->decoded_);
+    std::swap(rotated_, other->rotated_);
+    std::swap(mask_, other->mask_);
+    std::swap(keptMask_, other->keptMask_);
+    std::swap(maskOfDecoded_, other->maskOfDecoded_);
+    std::swap(metafile_, other->metafile_);
+    std::swap(currentRotated_, other->currentRotated_);
+    std::swap(decodedFrom_, other->decodedFrom_);
+    std::swap(decodedKey_, other->decodedKey_);
+    std::swap(rotatedKey_, other->rotatedKey_);
+    std::swap(storedKey_, other->storedKey_);
+    std::swap(storedKeyAt_, other->storedKeyAt_);
+    std::swap(sourceType_, other->sourceType_);
+    std::swap(unreadable_, other->unreadable_);
+    std::swap(formatUnknown_, other->formatUnknown_);
+    std::swap(unreadableReason_, other->unreadableReason_);
+    // The turned copy was made for the other frame's angle.
+    for (FrameObjImage* f : {this, other}) {
+        f->rotationStale_ = 1;
+        f->MarkPictureStale();
+    }
+}
+
 void FrameObjImage::FreeRotatedStore()
 {
     CTFileMng* swap = Swap();

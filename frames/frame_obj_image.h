@@ -112,6 +112,10 @@ public:
     const std::string& AwaitedFile() const { return awaitedFile_; }
     // The same for the metafile bits.
     virtual void ReleasePreview(bool dropStore);
+    // Exchanges the pictures of two image frames: what each shows, how it
+    // sits in its box and the swap stretches that keep it; each keeps its
+    // own box. The undo of an imported picture keeps the old one this way.
+    void SwapPicture(FrameObjImage* other);
     // Puts a picture in the store form (u32 size, then the packed bitmap)
     // into the swap file as the decoded image; 0, or 1 when it cannot be
     // stored.

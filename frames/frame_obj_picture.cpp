@@ -9,6 +9,7 @@
 #include "frames/content_frame_host.h"
 #include "frames/frame_font.h"
 #include "frames/image_file.h"
+#include "frames/own_field_texts.h"
 #include "frames/picture_file_lookup.h"
 #include "graphics/field_text_provider.h"
 #include "graphics/font_state.h"
@@ -43,6 +44,7 @@ std::string FrameObjPicture::PictureFieldText() const
         return name;
     }
     FieldTextProvider* provider = InstalledFieldTextProvider();
+    const OwnFieldTexts own(this);
     return provider ? provider->MergeFieldText(field, outputShift_ != 0) : std::string();
 }
 

@@ -9,6 +9,7 @@
 #include "frames/frame_document.h"
 #include "frames/frame_font.h"
 #include "frames/frame_view_services.h"
+#include "frames/own_field_texts.h"
 #include "frames/print_losses.h"
 #include "graphics/font_state.h"
 #include "graphics/glyph_ink.h"
@@ -17,12 +18,14 @@
 
 void FrameObjQuickCardBarcode::GetBarcodeData(uint8_t* out)
 {
+    const OwnFieldTexts own(this);
     PStrFromCStr(out, QuickCardPostnetData(UsesRecord(), outputShift_ != 0).c_str());
 }
 
 int32_t FrameObjQuickCardBarcode::BarsHeight(Dc* dc, int16_t numerator, int16_t denominator, int32_t* width)
 {
     *width = 0;
+    const OwnFieldTexts own(this);
     if (!block_.barcodeOption || !IsPostnetLength(QuickCardZipText(UsesRecord(), outputShift_ != 0).size()))
         return 0;
     SetSymbology(1);

@@ -10,6 +10,7 @@
 #include "database/merge_text.h"
 #include "foundation/counters.h"
 #include "frames/frame_obj_text.h"
+#include "frames/own_field_texts.h"
 #include "frames/paragraph_text.h"
 #include "frames/style_runs.h"
 #include "text/text_context.h"
@@ -123,6 +124,7 @@ void ShownFieldText(TextContext* ctx, int16_t id, char* out)
     }
     // A record's empty field prints as nothing; on the screen it shows the
     // field's name, so that the field can be seen and clicked.
+    const OwnFieldTexts own(frame);
     GetMergeFieldText(id, out, frame->IsOutputShift());
 }
 

@@ -329,7 +329,12 @@ void FrameTool::ReturnToObjectTool()
 {
     if (document_->ControlDown())
         return;
-    // Choosing a tool forgets the document's undo; the frame just drawn
+    SelectObjectToolKeepingUndo();
+}
+
+void FrameTool::SelectObjectToolKeepingUndo()
+{
+    // Choosing a tool forgets the document's undo; what this tool just did
     // can still be taken back once the Object tool is current.
     const bool owned = document_->UndoOwner() == this;
     FrameUndo drawn = std::exchange(undo_, FrameUndo{});

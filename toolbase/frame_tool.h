@@ -262,6 +262,9 @@ protected:
     bool KeepUndo(Handle saved, int16_t action);
     // The same with the frame's id as what is saved.
     bool KeepFrameUndo(const FrameObj* frame, int16_t action);
+    // Selects the Object tool; the undo this tool keeps stays the
+    // document's.
+    void SelectObjectToolKeepingUndo();
 
     ToolDocument* document_;
     FrameObj* frame_ = nullptr;

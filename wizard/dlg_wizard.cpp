@@ -107,9 +107,20 @@ void CDlgWizard::Init(CWizTree* tree, int32_t mode, const DocSetup* record)
     }
 }
 
+void CDlgWizard::GetResult(DocSetup* out) const
+{
+    *out = record_;
+    // A new document made with no database of its own keeps the personal
+    // texts typed for it; a changed layout leaves the document's choice.
+    if (mode_ == 1)
+        out->ownTexts = out->databaseUse == 0 ? 1 : 0;
+}
+
 void CDlgWizard::GetResult(uint8_t* bytes) const
 {
-    DocSetupEncode(record_, bytes);
+    DocSetup result;
+    GetResult(&result);
+    DocSetupEncode(result, bytes);
 }
 
 int32_t CDlgWizard::DoModal()

@@ -66,7 +66,7 @@ public:
     void Init(CWizTree* tree, int32_t mode, const DocSetup* record);
     // kIdWizFinish or kIdCancel.
     int32_t DoModal();
-    void GetResult(DocSetup* out) const { *out = record_; }
+    void GetResult(DocSetup* out) const;
     void GetResult(uint8_t* bytes) const;
 
     int32_t GetNextPageId(int32_t index) const;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -30,6 +31,7 @@
 #include "frames/barcode_frame_format.h"
 #include "frames/frame_obj_barcode.h"
 #include "frames/frame_obj_counter_barcode.h"
+#include "frames/ctfile_mng.h"
 #include "frames/frame_obj_image.h"
 #include "frames/frame_obj_line.h"
 #include "frames/frame_obj_power_text.h"
@@ -442,6 +444,74 @@ TEST_F(DrawToolsTest, ThePictureToolDrawsAFrameShowingTheChosenFile)
     ASSERT_NE(doc->UndoOwner(), nullptr);
     EXPECT_TRUE(doc->UndoOwner()->GetUndoMenuText(&text));
     EXPECT_EQ(text, "Undo Move Picture");
+    SetPictureFileChooser(previous);
+}
+
+// A picture chosen for the one picture frame selected replaces its picture;
+// undo and redo swap the two, each read back from the swap file, whose
+// stretches the kept picture gives back when the undo goes.
+TEST_F(DrawToolsTest, APictureImportedOverTheSelectedOneSwapsBackAndForth)
+{
+    const auto save = [this](const std::string& name, int width, Qt::GlobalColor colour) {
+        QImage picture(width, 10, QImage::Format_RGB32);
+        picture.fill(colour);
+        const std::string file = docs_.file(name);
+        EXPECT_TRUE(picture.save(QString::fromStdString(file)));
+        return file;
+    };
+    const std::string red = save("red.png", 20, Qt::red), blue = save("blue.png", 30, Qt::blue);
+    std::string chosen = red;
+    PictureFileChooser previous = SetPictureFileChooser(
+        [&](PathRecord* path) { return PathRecordFromPosix(chosen, path) == 0; });
+    auto* image = static_cast<FrameObjImage*>(Draw(kToolPicture, 10, 10, 90, 60));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(doc->SelectionCount(), 1);
+    const int16_t frames = Pages()->FrameCount();
+    // The picture's width, as read back from the swap file.
+    const auto width = [&] {
+        image->ReleaseImage(false);
+        return image->PrepareImage(1) == 0 ? DibHandleWidth(image->CurrentImage()) : -1;
+    };
+    const auto undoText = [&] {
+        std::string text;
+        FrameTool* owner = doc->UndoOwner();
+        return owner && owner->GetUndoMenuText(&text) ? text : std::string();
+    };
+    ASSERT_EQ(width(), 20);
+
+    chosen = blue;
+    doc->SetTool(kToolPicture, 0);
+    EXPECT_EQ(Pages()->FrameCount(), frames);
+    EXPECT_EQ(doc->GetCurrentToolIndex(), kToolObject);
+    EXPECT_EQ(undoText(), "Undo Import Picture");
+    // The files go: from here on only the swap file holds the pictures.
+    ASSERT_EQ(std::remove(red.c_str()), 0);
+    ASSERT_EQ(std::remove(blue.c_str()), 0);
+    EXPECT_EQ(width(), 30);
+    doc->UndoOwner()->UndoRedo();
+    EXPECT_EQ(width(), 20);
+    EXPECT_EQ(undoText(), "Redo Import Picture");
+    doc->UndoOwner()->UndoRedo();
+    EXPECT_EQ(width(), 30);
+    EXPECT_EQ(undoText(), "Undo Import Picture");
+    doc->UndoOwner()->UndoRedo();
+
+    // Another tool chosen: the undo goes, and with it the stretches of the
+    // picture it kept; the picture shown stays.
+    const auto freeBytes = [&] {
+        uint64_t total = 0;
+        for (int32_t i = 0; i < doc->SwapFile()->FreeCount(); ++i) {
+            uint32_t position = 0, length = 0;
+            doc->SwapFile()->FreeEntry(i, &position, &length);
+            total += length;
+        }
+        return total;
+    };
+    const uint64_t free = freeBytes();
+    doc->SetTool(kToolRect, 0);
+    EXPECT_EQ(doc->UndoOwner(), nullptr);
+    EXPECT_GT(freeBytes(), free);
+    EXPECT_EQ(width(), 20);
     SetPictureFileChooser(previous);
 }
 

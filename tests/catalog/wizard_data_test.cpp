@@ -60,6 +60,28 @@ TEST(DocSetupRecord, TextsAreCutAndTerminated)
     EXPECT_EQ(bytes[192 + 20 * 256 + 254], 'x');
 }
 
+// A document keeps its personal texts when the wizard made it so, it has
+// some, any one of them, and no database of its own; otherwise the records
+// fill its fields.
+TEST(DocSetupRecord, KeepsItsOwnTextsOnlyWhenMadeSoWithTextsAndNoDatabase)
+{
+    DocSetup setup;
+    DocSetupSetText(&setup, 0, "Ann");
+    EXPECT_FALSE(DocSetupKeepsOwnTexts(setup)) << "a record of an earlier version";
+    setup.ownTexts = 1;
+    EXPECT_TRUE(DocSetupKeepsOwnTexts(setup));
+    DocSetupSetText(&setup, 0, "");
+    EXPECT_FALSE(DocSetupKeepsOwnTexts(setup)) << "a record without texts";
+    DocSetupSetText(&setup, 20, "Size M");
+    EXPECT_TRUE(DocSetupKeepsOwnTexts(setup)) << "the last text alone";
+    setup.databaseUse = 1;
+    EXPECT_FALSE(DocSetupKeepsOwnTexts(setup)) << "a document that works with a database";
+    // The mark is stored in the first reserved word.
+    std::vector<uint8_t> bytes(kDocSetupSize);
+    DocSetupEncode(setup, bytes.data());
+    EXPECT_EQ(GetU32LE(&bytes[5568]), 1u);
+}
+
 class WizardData : public WizardHome {
 protected:
     void SetUp() override

@@ -158,6 +158,37 @@ TEST_F(BarcodeFrames, FieldBarcodeShowsItsFieldUntilARecordFeedsIt)
     EXPECT_FALSE(fields.asked.back().second);
 }
 
+// On the screen of a card that keeps texts of its own a record-fed field
+// shows the card's text, whatever record is current; on paper the print
+// command chooses.
+TEST_F(BarcodeFrames, ACardKeepingItsOwnTextsShowsThemOnTheScreen)
+{
+    FakeFieldTexts fields;
+    fields.texts[10] = "98765";
+    fields.samples[10] = "04011";
+    FrameObjFieldBarcode field;
+    field.SetDocument(&doc_);
+    field.SetDataField(10);
+    field.SetRecordFed(1);
+    PStr data;
+    field.GetBarcodeData(data);
+    EXPECT_EQ(Text(data), "98765");
+    doc_.ownTexts = true;
+    field.GetBarcodeData(data);
+    EXPECT_EQ(Text(data), "04011");
+    EXPECT_FALSE(IsPreviewOnlyMode()) << "the card's choice outlived the reading";
+    field.ShiftForOutput(1, 0, 0, 0);
+    field.GetBarcodeData(data);
+    EXPECT_EQ(Text(data), "98765");
+    field.ShiftForOutput(0, 0, 0, 0);
+    // Printing its samples, the card reads them still.
+    SetPreviewOnlyMode(true);
+    field.GetBarcodeData(data);
+    EXPECT_EQ(Text(data), "04011");
+    EXPECT_TRUE(IsPreviewOnlyMode());
+    SetPreviewOnlyMode(false);
+}
+
 TEST_F(BarcodeFrames, ShownAsTextTheDataIsOneLineOverWhatLiesBeneath)
 {
     FrameObjBarcode barcode;

@@ -14,6 +14,7 @@
 
 #include <QImage>
 
+#include "database/merge_text.h"
 #include "frames/content_frame_host.h"
 #include "frames/curr_page_mng.h"
 #include "frames/draws_into_image.h"
@@ -61,15 +62,19 @@ class FakeFieldTexts : public FieldTextProvider {
 public:
     FakeFieldTexts() : previous_(SetFieldTextProvider(this)) {}
     ~FakeFieldTexts() override { SetFieldTextProvider(previous_); }
+    // The record's texts, or the samples while the merge texts come from
+    // the preview texts.
     std::string MergeFieldText(int32_t fieldId, bool previewMode) override
     {
         asked.push_back({fieldId, previewMode});
-        auto it = texts.find(fieldId);
-        return it == texts.end() ? std::string() : it->second;
+        const std::map<int32_t, std::string>& from = IsPreviewOnlyMode() ? samples : texts;
+        auto it = from.find(fieldId);
+        return it == from.end() ? std::string() : it->second;
     }
     std::string BracketedFieldName(int32_t fieldId) override { return "[F" + std::to_string(fieldId) + "]"; }
 
     std::map<int32_t, std::string> texts;
+    std::map<int32_t, std::string> samples;
     std::vector<std::pair<int32_t, bool>> asked;
 
 private:
@@ -110,6 +115,7 @@ public:
     bool InPrintPreview() override { return printPreview; }
     bool PrintPlaceholders() override { return printPlaceholders; }
     bool PlaceholderText() override { return placeholderText; }
+    bool KeepsOwnFieldTexts() override { return ownTexts; }
     FrameObj* TextToolFrame() override { return toolFrame; }
     TextFrameEngine* TextEngine() override { return &engine; }
     void DoBarcodeInfo() override { commands.push_back("barcode"); }
@@ -125,6 +131,7 @@ public:
     bool printPreview = false;
     bool printPlaceholders = false;
     bool placeholderText = false;
+    bool ownTexts = false;
     FrameObj* toolFrame = nullptr;
     std::vector<std::string> commands;
     // The card's place on the page (none: the page is not known).

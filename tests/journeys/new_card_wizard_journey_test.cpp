@@ -489,6 +489,77 @@ TEST_F(NewCardWizardJourney, TheOpenDatabasePrintsTheNewCardRightAfterTheWizard)
     EXPECT_TRUE(Enabled("File > Print > Document From Database..."));
 }
 
+// Return-address labels made with the contacts open: the address typed on
+// Personal Info is what the card shows and what its sheet prints, on every
+// label, and the card keeps showing it; printing from the database still
+// fills the card from the contacts.
+TEST_F(NewCardWizardJourney, TheAddressTypedPrintsOnEveryLabelWithADatabaseOpen)
+{
+    OnNextDialog(ChooseFile(CopySample("Contacts.dqx")));
+    ASSERT_TRUE(Trigger("File > Open > Database..."));
+    ASSERT_NE(DatabaseDocument(), nullptr);
+    OnNextDialog([&](QWidget* dialog) {
+        auto* sheet = dynamic_cast<CDlgWizard*>(dialog);
+        ASSERT_NE(sheet, nullptr);
+        QTreeWidget* types = static_cast<CPgWiz_1*>(sheet->Page(kPageDocumentType))->Tree();
+        types->setCurrentItem(types->findItems("Address Labels", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        ProcessEvents();
+        sheet->PressNext();
+        ProcessEvents();
+        ChooseBackdropAndLayout(sheet, 0, "Plain Address");
+        sheet->PressNext();
+        ProcessEvents();
+        ASSERT_EQ(sheet->ActiveIndex(), kPagePersonalInfo);
+        auto* info = static_cast<CPgWiz_DBInfo*>(sheet->Page(kPagePersonalInfo));
+        TypeInto(info->Edit(0), "Zelda");
+        TypeInto(info->Edit(1), "Quist");
+        TypeInto(info->Edit(4), "7 Lantern Row");
+        TypeInto(info->Edit(6), "Harbourton");
+        sheet->PressNext();
+        ProcessEvents();
+        sheet->PressFinish();
+    });
+    ASSERT_TRUE(Trigger("File > New > Document..."));
+    ASSERT_NE(CardDocument(), nullptr) << alerts.lastText();
+    ASSERT_TRUE(Enabled("File > Print > Document From Database..."));
+
+    const std::string pdf = TempFile("return address.pdf");
+    OnNextDialog(PrintToPdfFile(pdf));
+    ASSERT_TRUE(Trigger("File > Print > Sheet of Active Document..."));
+    Settle();
+    const std::string text = PdfText(pdf);
+    if (text.empty())
+        SKIP_FOR_MISSING_TOOL() << "no pdftotext";
+    const auto count = [](const std::string& in, const std::string& what) {
+        int n = 0;
+        for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(text, "Zelda Quist"), 30) << text.substr(0, 400);
+    EXPECT_EQ(count(text, "7 Lantern Row"), 30);
+    EXPECT_EQ(text.find("Abbott"), std::string::npos) << text.substr(0, 400);
+
+    // From the database the labels are the contacts'.
+    const std::string merged = TempFile("contacts.pdf");
+    OnNextDialog(PrintToPdfFile(merged));
+    ASSERT_TRUE(Trigger("File > Print > Document From Database..."));
+    Settle();
+    const std::string contacts = PdfText(merged);
+    EXPECT_NE(contacts.find("Ada Abbott"), std::string::npos) << contacts.substr(0, 400);
+    EXPECT_EQ(contacts.find("Zelda Quist"), std::string::npos);
+
+    // Afterwards the card, saved, shows the address typed still.
+    const std::string card = TempFile("return address.lqx");
+    OnNextDialog(ChooseFile(card));
+    ASSERT_TRUE(Trigger("File > Save As..."));
+    ASSERT_TRUE(Trigger("File > Close"));
+    const std::string dump = Tool("card dump '" + card + "'");
+    EXPECT_NE(dump.find("Zelda Quist"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("7 Lantern Row"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("Abbott"), std::string::npos) << dump;
+}
+
 TEST_F(NewCardWizardJourney, ExitAsksToSaveACardWhoseLayoutAndDesignChanged)
 {
     // Made with a backdrop and left as the wizard made it: nothing to ask.
@@ -563,6 +634,8 @@ TEST_F(NewCardWizardJourney, TheCardShowsThePersonalInfoTypedAndTheNextNewLabelO
     EXPECT_EQ(CardDocument()->PageGeometry().cardHeight, 72.0);
     EXPECT_EQ(CardDocument()->PageManager()->GetBackdropFrame(), nullptr);
     EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), 0);
+    // Its fields, once placed, follow the records of a database.
+    EXPECT_FALSE(CardDocument()->KeepsOwnFieldTexts());
 
     // The wizard's card printed with the title typed.
     const std::string text = PdfText(pdf);

@@ -2,6 +2,7 @@
 // > Export As Picture... in each format the program writes, and an EPS
 // picture brought in with File > Import Graphics... and printed to a PDF
 // file, where Ghostscript's drawing of its PostScript is what prints.
+#include <QAction>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -253,6 +254,68 @@ TEST_F(PictureJourney, APictureTheProgramCantReadSaysWhyAsItIsPlaced)
     EXPECT_EQ(alerts.lastText(), "The picture \"wide.tif\" can't be read. The picture is too large: it is 40000 by 2 "
                                  "pixels, and a picture may have at most 32768 on a side. The frame shows no picture.");
     EXPECT_EQ(alerts.boxes().size(), 1u);
+}
+
+// File > Import Graphics... with a picture frame selected puts the picture
+// chosen in that frame and draws none; Edit > Undo gives the old picture
+// back and Redo the new, and the card saved holds the one shown.
+TEST_F(PictureJourney, APictureImportedOverTheSelectedOneIsUndone)
+{
+    const auto solid = [this](const std::string& name, Qt::GlobalColor colour) {
+        QImage png(60, 40, QImage::Format_RGB32);
+        png.fill(colour);
+        const std::string file = TempFile(name);
+        EXPECT_TRUE(png.save(QString::fromStdString(file)));
+        return file;
+    };
+    const std::string red = solid("red.png", Qt::red), blue = solid("blue.png", Qt::blue);
+    const std::string card = CopySample("Business Card.lqx");
+    ASSERT_NE(OpenThroughMenu(card), nullptr) << alerts.lastText();
+    IntRect bounds;
+    ASSERT_NO_FATAL_FAILURE(ImportPicture(red, {130, 80}, {180, 105}, {230, 130}, &bounds));
+    const QPoint middle = ViewPoint(IntPoint{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2});
+    const auto shown = [&] { return ViewPixels().pixelColor(middle); };
+    ASSERT_EQ(shown(), QColor(Qt::red));
+    CurrPageMng* pages = CardDocument()->PageManager();
+    const int16_t frames = pages->FrameCount();
+    const auto undoText = [&] {
+        Enabled(uint32_t(kCmdEditUndo));
+        QAction* undo = Action(uint32_t(kCmdEditUndo));
+        return undo ? undo->text().remove('&').section('\t', 0, 0) : QString();
+    };
+
+    // The picture frame still selected takes the blue picture.
+    OnNextDialog(ChooseFile(blue));
+    ASSERT_TRUE(Trigger("File > Import Graphics..."));
+    Settle();
+    EXPECT_EQ(pages->FrameCount(), frames);
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+    EXPECT_EQ(undoText().toStdString(), "Undo Import Picture");
+    // Nothing is left to place: the Object tool is current, and a drag
+    // over the empty card draws no frame.
+    EXPECT_EQ(CardDocument()->GetCurrentToolIndex(), kToolObject);
+    const IntRect slot = CardDocument()->PageGeometry().slots[0];
+    Drag(ViewPoint(IntPoint{slot.left + 192, slot.top + 50}), {ViewPoint(IntPoint{slot.left + 246, slot.top + 74})});
+    Settle();
+    EXPECT_EQ(pages->FrameCount(), frames);
+
+    // Undone: red again; redone: blue; undone once more for the save.
+    ASSERT_TRUE(Trigger(uint32_t(kCmdEditUndo)));
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    EXPECT_EQ(undoText().toStdString(), "Redo Import Picture");
+    ASSERT_TRUE(Trigger(uint32_t(kCmdEditUndo)));
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+    ASSERT_TRUE(Trigger(uint32_t(kCmdEditUndo)));
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    EXPECT_EQ(pages->FrameCount(), frames);
+
+    // The file of the picture shown is gone: the card keeps it whole.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(red)));
+    ASSERT_TRUE(Trigger("File > Save"));
+    ASSERT_TRUE(Trigger("File > Close"));
+    ASSERT_NE(OpenThroughMenu(card), nullptr) << alerts.lastText();
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
 }
 
 TEST_F(PictureJourney, AnEpsPicturePrintsItsPostScriptAndItsPreviewWithoutGhostscript)

@@ -321,6 +321,7 @@ TEST_F(WizardSheetTest, ChangeLayoutStartsOnTheMatchingBackdropPageAndFinishesOn
         }
         std::memcpy(record.labelLayout, layout, sizeof layout);
         record.fromCategory = ofCategory ? 1 : 0;
+        record.ownTexts = ofCategory ? 1 : 0;
         CDlgWizard sheet("Change Layout", nullptr);
         sheet.Init(GetWizardTree(), 2, &record);
         sheet.show();
@@ -340,6 +341,10 @@ TEST_F(WizardSheetTest, ChangeLayoutStartsOnTheMatchingBackdropPageAndFinishesOn
         Next(sheet);
         sheet.PressFinish();
         EXPECT_EQ(sheet.result(), kIdWizFinish);
+        // The document's texts stay as much its own as they were.
+        DocSetup result;
+        sheet.GetResult(&result);
+        EXPECT_EQ(result.ownTexts, record.ownTexts);
     }
 }
 
@@ -436,11 +441,17 @@ TEST_F(WizardSheetTest, WithoutDatabaseKeepsTheTypedTexts)
     CPgWiz_DBInfo* page = nullptr;
     ASSERT_NO_FATAL_FAILURE(ToPersonalInfo(sheet, &page));
     page->OnOpenDatabase();
+    DocSetup result;
+    sheet.GetResult(&result);
+    EXPECT_FALSE(DocSetupKeepsOwnTexts(result)) << "a card made with a database follows its records";
     page->Edit(3)->setText(QStringLiteral("Korrinworks"));
     page->OnWithoutDatabase();
     EXPECT_EQ(database.closed, 1);
     EXPECT_EQ(DocSetupText(sheet.Record(), 3), "Korrinworks");
     EXPECT_EQ(sheet.Record().databaseUse, 0u);
+    // The new card keeps the texts typed for it.
+    sheet.GetResult(&result);
+    EXPECT_TRUE(DocSetupKeepsOwnTexts(result));
     EXPECT_EQ(sheet.windowTitle(), "Wizard - No Database");
     // Without a database maker, creating one leaves the page as it was.
     SetWizDatabaseMakers({});
