@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/handle.h"
@@ -25,6 +27,7 @@ struct Reader {
     int32_t fieldCapacity = 0;
     int32_t fieldCount = 0;
     int32_t fieldsSeen = 0;  // of the last line, those past the table's most too
+    int32_t dropped = 0;     // of the last line, past the table's most and not empty
     bool anyText = false;    // a field of the last line held a character
     uint32_t lineStart = 0;  // where the last line read begins
     int32_t linesRead = 0;
@@ -52,8 +55,10 @@ bool AddField(void*, const char* text, int32_t length)
     Reader& r = g_reader;
     ++r.fieldsSeen;
     r.anyText = r.anyText || length > 0;
-    if (r.fieldCount >= kImportMaxFields)
+    if (r.fieldCount >= kImportMaxFields) {
+        r.dropped += length > 0 ? 1 : 0;
         return true;
+    }
     if (r.fieldCount >= r.fieldCapacity) {
         if (HandleResize(r.fields, (r.fieldCapacity + 2) * kImportFieldSize) != 0)
             return false;
@@ -64,24 +69,29 @@ bool AddField(void*, const char* text, int32_t length)
     Utf8Check check;
     if (r.utf8)
         check.Feed(text, static_cast<size_t>(length));
+    std::string_view kept(text, static_cast<size_t>(length));
+    std::string text1252;
     // A UTF-8 file may hold a line another program wrote in Windows text:
     // its bytes are taken as they stand, which keeps its letters.
     if (r.utf8 && !check.StillValid()) {
         r.notUtf8 = true;
-        std::memcpy(entry, text, static_cast<size_t>(length));
     } else if (r.utf8) {
-        // The code page never takes more bytes than UTF-8 for a character.
-        const std::string text1252 = Utf8ToCp1252(std::string_view(text, static_cast<size_t>(length)), &replaced);
-        length = static_cast<int32_t>(text1252.size());
-        std::memcpy(entry, text1252.data(), text1252.size());
-    } else {
-        std::memcpy(entry, text, static_cast<size_t>(length));
+        text1252 = Utf8ToCp1252(kept, &replaced);
+        kept = text1252;
     }
-    entry[length] = '\0';
+    // The field keeps characters of the code page, not the bytes they took
+    // in the file.
+    bool cut = r.splitter && r.splitter->FieldCut();
+    if (kept.size() > size_t(kImportFieldMaxLength)) {
+        kept = kept.substr(0, kImportFieldMaxLength);
+        cut = true;
+    }
+    std::memcpy(entry, kept.data(), kept.size());
+    entry[kept.size()] = '\0';
     r.replaced.resize(static_cast<size_t>(r.fieldCount) + 1);
     r.replaced[static_cast<size_t>(r.fieldCount)] = replaced;
     r.cut.resize(static_cast<size_t>(r.fieldCount) + 1);
-    r.cut[static_cast<size_t>(r.fieldCount)] = r.splitter && r.splitter->FieldCut();
+    r.cut[static_cast<size_t>(r.fieldCount)] = cut;
     ++r.fieldCount;
     return true;
 }
@@ -92,8 +102,10 @@ enum class LineRead { None, Read, Unmatched };
 
 // Reads the next record into the splitter: one line, in pieces when it is
 // longer than the line buffer, and the lines after it while a quoted field
-// stays open. An open quotation mark that never closes leaves the file where
-// the record began and reports Unmatched.
+// stays open, however many. An open quotation mark that never closes leaves
+// the file where the record began and reports Unmatched. Once one did, the
+// lines after its first hold no quotation mark that stays open to the end
+// (they kept its quotes open), so a file is read twice at most.
 LineRead ReadLine(ImportLineSplitter* splitter, int32_t* lastEnds)
 {
     Reader& r = g_reader;
@@ -117,10 +129,7 @@ LineRead ReadLine(ImportLineSplitter* splitter, int32_t* lastEnds)
         if (n < r.lineBufferSize - 1 || IsLineEnd(buffer[n - 1])) {
             if (!IsLineEnd(buffer[n - 1]) || !splitter->InQuotes())
                 break;
-            if (++breaks > kImportMaxQuotedBreaks) {
-                FileSeek(r.file, kSeekStart, static_cast<int32_t>(start));
-                return LineRead::Unmatched;
-            }
+            ++breaks;
         }
     }
     if (!any)
@@ -145,6 +154,7 @@ bool ReadRecord(ImportFieldSink sink)
     r.notUtf8 = false;
     r.blankLines = 0;
     r.fieldsSeen = 0;
+    r.dropped = 0;
     r.anyText = false;
     int32_t lastEnds = 0;
     ImportLineSplitter splitter(r.separator, true, r.trim != 0, sink, nullptr);
@@ -158,6 +168,7 @@ bool ReadRecord(ImportFieldSink sink)
     } else {
         r.fieldCount = 0;
         r.fieldsSeen = 0;
+        r.dropped = 0;
         r.anyText = false;
         ImportLineSplitter oneLine(r.separator, true, r.trim != 0, sink, nullptr);
         r.splitter = &oneLine;
@@ -191,7 +202,7 @@ void ImportLineSplitter::Take(char c)
             Take(' ');
         }
     }
-    if (length_ < kImportFieldMaxLength)
+    if (length_ < kImportRawFieldMaxLength)
         field_[length_++] = c;
     else
         cut_ = true;
@@ -442,6 +453,8 @@ int32_t ImportGetLineNumber() { return g_reader.firstLine; }
 int32_t ImportGetBlankLines() { return g_reader.blankLines; }
 
 int32_t ImportGetLineFieldCount() { return g_reader.fieldsSeen; }
+
+int32_t ImportGetLineFieldsDropped() { return g_reader.dropped; }
 
 bool ImportLineHasOnlySeparators() { return !g_reader.blank && !g_reader.anyText && g_reader.fieldsSeen > 0; }
 
