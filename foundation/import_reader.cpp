@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ struct Reader {
     std::vector<int32_t> replaced;  // per field of the last line
     std::vector<bool> cut;          // per field of the last line
     bool blank = false;             // the last line held no character
+    // Quotes open at the start of a line from here on stay open to the end
+    // of the file: so they did once, with this separator.
+    uint32_t openToEnd = UINT32_MAX;
     const ImportLineSplitter* splitter = nullptr;  // the one feeding AddField
 };
 
@@ -103,9 +107,14 @@ enum class LineRead { None, Read, Unmatched };
 // Reads the next record into the splitter: one line, in pieces when it is
 // longer than the line buffer, and the lines after it while a quoted field
 // stays open, however many. An open quotation mark that never closes leaves
-// the file where the record began and reports Unmatched. Once one did, the
-// lines after its first hold no quotation mark that stays open to the end
-// (they kept its quotes open), so a file is read twice at most.
+// the file where the record began and reports Unmatched.
+//
+// Inside quotes only a quotation mark changes anything, so quotes open at
+// the start of a line run on as they did the last time they were open
+// there: once quotes stayed open from a line to the end of the file, quotes
+// open at that line or at any line after it are unmatched without reading
+// on. A file whose lines each open a quotation mark that never closes is
+// so read twice, not once for each of its lines.
 LineRead ReadLine(ImportLineSplitter* splitter, int32_t* lastEnds)
 {
     Reader& r = g_reader;
@@ -114,6 +123,7 @@ LineRead ReadLine(ImportLineSplitter* splitter, int32_t* lastEnds)
     FileTell(r.file, &start);
     bool any = false;
     int32_t breaks = 0;
+    uint32_t firstBreak = 0;  // where the first line inside the quotes begins
     int32_t lines = 0;
     for (;;) {
         int32_t ends = 0;
@@ -129,13 +139,21 @@ LineRead ReadLine(ImportLineSplitter* splitter, int32_t* lastEnds)
         if (n < r.lineBufferSize - 1 || IsLineEnd(buffer[n - 1])) {
             if (!IsLineEnd(buffer[n - 1]) || !splitter->InQuotes())
                 break;
-            ++breaks;
+            uint32_t at = 0;
+            FileTell(r.file, &at);
+            if (++breaks == 1)
+                firstBreak = at;
+            if (at >= r.openToEnd) {
+                FileSeek(r.file, kSeekStart, static_cast<int32_t>(start));
+                return LineRead::Unmatched;
+            }
         }
     }
     if (!any)
         return LineRead::None;
     // The file ended inside the quotes.
     if (breaks > 0 && splitter->InQuotes()) {
+        r.openToEnd = std::min(r.openToEnd, firstBreak);
         FileSeek(r.file, kSeekStart, static_cast<int32_t>(start));
         return LineRead::Unmatched;
     }
@@ -330,6 +348,9 @@ void ImportSetSeparator(int16_t index)
     if (index < 0 || index >= kImportSeparatorCount)
         index = 0;
     g_reader.separatorIndex = index;
+    // Another separator splits the quotes of the file otherwise.
+    if (g_reader.separator != kSeparators[index])
+        g_reader.openToEnd = UINT32_MAX;
     g_reader.separator = kSeparators[index];
 }
 

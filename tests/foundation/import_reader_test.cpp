@@ -103,6 +103,21 @@ TEST_F(ImportReader, QuotedFieldsReadTheSameWithEverySeparatorAndHoldLineBreaks)
     EXPECT_EQ(Read("a;\"b\nc;d", 4), (Records{{"a", "b"}, {"c", "d"}}));
     EXPECT_EQ(Read("x\n\"open;end\nl0;a\"\"b\nl1;x", 4),
               (Records{{"x"}, {"open;end"}, {"l0", "a\"\"b"}, {"l1", "x"}}));
+    // Every line opens quotes that the lines after it keep open to the
+    // end: each is a record of its own, and the file is not read to its
+    // end again for each (10,000 times 80 KB would outlast the suite).
+    std::string open;
+    for (int i = 0; i < 10000; ++i)
+        open += "a\",\",x\n";
+    EXPECT_EQ(Read(open, 1), Records(10000, Record{"a\"", ",x"}));
+    // Where quotes stay open depends on the separator: read again with
+    // another, they close.
+    EXPECT_EQ(Read("\"a\n\";\"\n", 4), (Records{{"a"}, {";"}}));
+    ImportSetSeparator(1);
+    ImportRewind();
+    ASSERT_TRUE(ImportNextLine());
+    EXPECT_EQ(Fields(), (Record{"a, ;\""}));
+    EXPECT_FALSE(ImportNextLine());
 }
 
 // The exports of other programs, as ContactExport makes them: a record
