@@ -107,9 +107,14 @@ TEST_F(ImportReader, QuotedFieldsReadTheSameWithEverySeparatorAndHoldLineBreaks)
     // end: each is a record of its own, and the file is not read to its
     // end again for each (10,000 times 80 KB would outlast the suite).
     std::string open;
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < 20000; ++i)
         open += "a\",\",x\n";
-    EXPECT_EQ(Read(open, 1), Records(10000, Record{"a\"", ",x"}));
+    EXPECT_EQ(Read(open, 1), Records(20000, Record{"a\"", ",x"}));
+    // Quotes found open to the end from a later line close as before in
+    // the records ahead of it, read again.
+    EXPECT_EQ(Read("\"a\nb\";x\n\"open\nc;d\n", 4), (Records{{"a, b", "x"}, {"open"}, {"c", "d"}}));
+    ASSERT_TRUE(ImportSeekLine(1));
+    EXPECT_EQ(Fields(), (Record{"a, b", "x"}));
     // Where quotes stay open depends on the separator: read again with
     // another, they close.
     EXPECT_EQ(Read("\"a\n\";\"\n", 4), (Records{{"a"}, {";"}}));
@@ -240,6 +245,33 @@ TEST_F(ImportedExport, DecomposedLettersFromAMacArriveAsTheirLetters)
     EXPECT_EQ(Fields(), (Record{"J\xFCrgen", "M\xFCller", "Dvo?\xE1k"}));
     EXPECT_EQ(ImportGetFieldReplaced(0) + ImportGetFieldReplaced(1), 0);
     EXPECT_EQ(ImportGetFieldReplaced(2), 1);
+}
+
+// A line keeps kImportMaxFields fields, and says how many more it had
+// and how many of those held a character. A field of any length keeps its
+// first 255 characters.
+TEST_F(ImportReader, WhatALineHoldsPastWhatItKeepsIsCounted)
+{
+    std::string line;
+    for (int32_t i = 0; i < kImportMaxFields; ++i)
+        line += "a,";
+    Open(line + "b,,c\n" + std::string(2000, 'w') + "\n", 1);
+    ASSERT_TRUE(ImportNextLine());
+    EXPECT_EQ(ImportGetFieldCount(), kImportMaxFields);
+    EXPECT_EQ(ImportGetLineFieldCount(), kImportMaxFields + 3);
+    EXPECT_EQ(ImportGetLineFieldsDropped(), 2);
+    ASSERT_TRUE(ImportNextLine());
+    EXPECT_EQ(Fields(), Record{std::string(255, 'w')});
+    EXPECT_TRUE(ImportGetFieldCut(0));
+    EXPECT_EQ(ImportGetLineFieldsDropped(), 0);
+    std::string e;
+    for (int i = 0; i < 1500; ++i)
+        e += "\xC3\xA9";
+    Open(e + "," + e + "\n", 1);
+    ImportSetUtf8(true);
+    ASSERT_TRUE(ImportNextLine());
+    EXPECT_EQ(Fields(), (Record{std::string(255, '\xE9'), std::string(255, '\xE9')}));
+    EXPECT_TRUE(ImportGetFieldCut(0) && ImportGetFieldCut(1));
 }
 
 TEST_F(ImportReader, SmallBuffersReadLongLinesWhole)
