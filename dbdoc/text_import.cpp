@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "database/data_file.h"
 #include "database/db_document.h"
@@ -29,9 +30,20 @@ constexpr char kImportUndoneText[] = "The import did not finish. No record of it
 // after another must not have it closed under it by the older one.
 const TextImport* g_readerOwner = nullptr;
 
+// Which fields of a line (from 0) feed a database field.
+std::vector<bool> TakenFields(const ImportOptions& options)
+{
+    std::vector<bool> taken(kImportMaxFields, false);
+    for (const uint16_t source : options.matching)
+        if (source > 0 && source <= kImportMaxFields)
+            taken[source - 1] = true;
+    return taken;
+}
+
 // Fills the record from the line just read, counting what the database
 // could not hold as it stood.
-void TakeFields(const ImportOptions& options, CardRecord& record, TextImportResult* result)
+void TakeFields(const ImportOptions& options, const std::vector<bool>& taken, CardRecord& record,
+                TextImportResult* result)
 {
     const int32_t number = ImportGetLineNumber();
     for (int32_t column = 0; column < kEntryColumnCount; ++column) {
@@ -53,10 +65,23 @@ void TakeFields(const ImportOptions& options, CardRecord& record, TextImportResu
             }
         }
     }
-    if (const int32_t past = ImportGetLineFieldCount() - kEntryColumnCount; past > 0) {
-        if (result->past == 0)
-            result->firstPastLine = number;
-        result->past += past;
+    // A field is left out when it held text that no database field took;
+    // an empty one loses nothing.
+    const char* table = ImportFieldTable();
+    for (int32_t field = 0; field < ImportGetFieldCount(); ++field) {
+        if (taken[size_t(field)] || table[size_t(field) * kImportFieldSize] == '\0')
+            continue;
+        if (result->leftOut++ == 0) {
+            result->firstLeftOutLine = number;
+            result->firstLeftOutColumn = field + 1;
+        }
+    }
+    if (const int32_t dropped = ImportGetLineFieldsDropped(); dropped > 0) {
+        if (result->leftOut == 0) {
+            result->firstLeftOutLine = number;
+            result->firstLeftOutColumn = kImportMaxFields + 1;
+        }
+        result->leftOut += dropped;
     }
     if (ImportLineHasOnlySeparators() && result->emptyRecords++ == 0)
         result->firstEmptyLine = number;
@@ -92,7 +117,6 @@ int16_t GuessDelimiter(std::string_view text)
     enum class State { FieldStart, Plain, Quoted, AfterQuote };
     State state = State::FieldStart;
     bool quotedField = false;
-    int32_t breaks = 0;
     int32_t counts[kDelimiterQuotedComma] = {};
     const auto separator = [](char c) {
         for (int16_t code = kDelimiterSpace; code < kDelimiterQuotedComma; ++code)
@@ -106,7 +130,6 @@ int16_t GuessDelimiter(std::string_view text)
         case State::FieldStart:
             if (c == '"') {
                 state = State::Quoted;
-                breaks = 0;
                 break;
             }
             state = State::Plain;
@@ -120,11 +143,9 @@ int16_t GuessDelimiter(std::string_view text)
             }
             break;
         case State::Quoted:
+            // However many lines it takes, as the reader reads it.
             if (c == '"')
                 state = State::AfterQuote;
-            // A quotation mark open for this many lines is unmatched.
-            else if (c == '\n' && ++breaks > kImportMaxQuotedBreaks)
-                state = State::FieldStart;
             break;
         case State::AfterQuote:
             if (c == '"') {
@@ -276,12 +297,10 @@ std::string ImportNoteText(const TextImportResult& result)
         tell(result.cut, "1 field was longer than its database field holds and was cut to fit (the " + where,
              " fields were longer than their database fields hold and were cut to fit (the first: the " + where);
     }
-    const std::string most = std::to_string(kEntryColumnCount);
-    tell(result.past,
-         "1 field was left out: a record takes only the first " + most + " fields of a line (in " +
-             line(result.firstPastLine) + ").",
-         " fields were left out: a record takes only the first " + most + " fields of a line (the first in " +
-             line(result.firstPastLine) + ").");
+    const std::string column =
+        "column " + std::to_string(result.firstLeftOutColumn) + " of " + line(result.firstLeftOutLine) + ").";
+    tell(result.leftOut, "1 field was left out: no database field takes its column (" + column,
+         " fields were left out: no database field takes their columns (the first: " + column);
     tell(result.blankLines, "1 blank line was skipped: a line without characters is no record.",
          " blank lines were skipped: a line without characters is no record.");
     tell(result.emptyRecords,
@@ -391,6 +410,7 @@ int32_t TextImport::Run(DbDocument& document, const ImportOptions& options, Text
         DbProgressWindow progress(data.DatabaseName(), WorkingMessage(kStringImporting), data.GetLiveCount(),
                                   kProgressShowAt, 1);
         CardRecord& record = data.Current();
+        const std::vector<bool> taken = TakenFields(options);
         for (;;) {
             const bool goOn = progress.Step();
             record.Clear();
@@ -398,7 +418,7 @@ int32_t TextImport::Run(DbDocument& document, const ImportOptions& options, Text
                 break;
             result->blankLines += ImportGetBlankLines();
             if (!ImportLineIsBlank()) {
-                TakeFields(options, record, result);
+                TakeFields(options, taken, record, result);
                 record.SetGrown(false);
                 record.SetNew(false);
                 record.SetModified(false);

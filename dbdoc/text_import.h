@@ -15,7 +15,8 @@
 class DbDocument;
 
 // What the Import dialog hands back: entry c is the 1-based field of the
-// line that feeds column c, 0 for none; and the delimiter code.
+// line that feeds column c, 0 for none (any field the reader keeps, past
+// the 21st too); and the delimiter code.
 struct ImportOptions {
     uint16_t matching[kEntryColumnCount] = {};
     int16_t delimiter = 1;
@@ -60,9 +61,11 @@ struct TextImportResult {
     int32_t cut = 0;
     int32_t firstCutLine = 0;
     int32_t firstCutField = -1;  // field id
-    // Fields of a line past the last one a record takes: left out.
-    int32_t past = 0;
-    int32_t firstPastLine = 0;
+    // Fields holding text whose column no database field takes: left out
+    // (so are those past the most a line keeps).
+    int32_t leftOut = 0;
+    int32_t firstLeftOutLine = 0;
+    int32_t firstLeftOutColumn = 0;  // from 1
     // Lines without a character: no record is made of them.
     int32_t blankLines = 0;
     // Lines of separators alone: each made a record of empty fields.
@@ -74,9 +77,10 @@ struct TextImportResult {
 // the room left, in records.
 std::string TooManyRecordsText(const std::string& fileName, int32_t lines, int32_t room);
 // What an import that went through says of the characters stored as "?",
-// the fields cut to their width, the fields past the last a record takes,
-// the blank lines passed over and the lines of separators alone, each kind
-// with the first line of the file it met; empty when there is nothing.
+// the fields cut to their width, the fields whose column no database field
+// takes, the blank lines passed over and the lines of separators alone,
+// each kind with the first line of the file it met; empty when there is
+// nothing.
 std::string ImportNoteText(const TextImportResult& result);
 
 class TextImport {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/handle.h"
@@ -25,6 +28,7 @@ struct Reader {
     int32_t fieldCapacity = 0;
     int32_t fieldCount = 0;
     int32_t fieldsSeen = 0;  // of the last line, those past the table's most too
+    int32_t dropped = 0;     // of the last line, past the table's most and not empty
     bool anyText = false;    // a field of the last line held a character
     uint32_t lineStart = 0;  // where the last line read begins
     int32_t linesRead = 0;
@@ -40,6 +44,9 @@ struct Reader {
     std::vector<int32_t> replaced;  // per field of the last line
     std::vector<bool> cut;          // per field of the last line
     bool blank = false;             // the last line held no character
+    // Quotes open at the start of a line from here on stay open to the end
+    // of the file: so they did once, with this separator.
+    uint32_t openToEnd = UINT32_MAX;
     const ImportLineSplitter* splitter = nullptr;  // the one feeding AddField
 };
 
@@ -52,8 +59,10 @@ bool AddField(void*, const char* text, int32_t length)
     Reader& r = g_reader;
     ++r.fieldsSeen;
     r.anyText = r.anyText || length > 0;
-    if (r.fieldCount >= kImportMaxFields)
+    if (r.fieldCount >= kImportMaxFields) {
+        r.dropped += length > 0 ? 1 : 0;
         return true;
+    }
     if (r.fieldCount >= r.fieldCapacity) {
         if (HandleResize(r.fields, (r.fieldCapacity + 2) * kImportFieldSize) != 0)
             return false;
@@ -64,24 +73,29 @@ bool AddField(void*, const char* text, int32_t length)
     Utf8Check check;
     if (r.utf8)
         check.Feed(text, static_cast<size_t>(length));
+    std::string_view kept(text, static_cast<size_t>(length));
+    std::string text1252;
     // A UTF-8 file may hold a line another program wrote in Windows text:
     // its bytes are taken as they stand, which keeps its letters.
     if (r.utf8 && !check.StillValid()) {
         r.notUtf8 = true;
-        std::memcpy(entry, text, static_cast<size_t>(length));
     } else if (r.utf8) {
-        // The code page never takes more bytes than UTF-8 for a character.
-        const std::string text1252 = Utf8ToCp1252(std::string_view(text, static_cast<size_t>(length)), &replaced);
-        length = static_cast<int32_t>(text1252.size());
-        std::memcpy(entry, text1252.data(), text1252.size());
-    } else {
-        std::memcpy(entry, text, static_cast<size_t>(length));
+        text1252 = Utf8ToCp1252(kept, &replaced);
+        kept = text1252;
     }
-    entry[length] = '\0';
+    // The field keeps characters of the code page, not the bytes they took
+    // in the file.
+    bool cut = r.splitter && r.splitter->FieldCut();
+    if (kept.size() > size_t(kImportFieldMaxLength)) {
+        kept = kept.substr(0, kImportFieldMaxLength);
+        cut = true;
+    }
+    std::memcpy(entry, kept.data(), kept.size());
+    entry[kept.size()] = '\0';
     r.replaced.resize(static_cast<size_t>(r.fieldCount) + 1);
     r.replaced[static_cast<size_t>(r.fieldCount)] = replaced;
     r.cut.resize(static_cast<size_t>(r.fieldCount) + 1);
-    r.cut[static_cast<size_t>(r.fieldCount)] = r.splitter && r.splitter->FieldCut();
+    r.cut[static_cast<size_t>(r.fieldCount)] = cut;
     ++r.fieldCount;
     return true;
 }
@@ -92,8 +106,15 @@ enum class LineRead { None, Read, Unmatched };
 
 // Reads the next record into the splitter: one line, in pieces when it is
 // longer than the line buffer, and the lines after it while a quoted field
-// stays open. An open quotation mark that never closes leaves the file where
-// the record began and reports Unmatched.
+// stays open, however many. An open quotation mark that never closes leaves
+// the file where the record began and reports Unmatched.
+//
+// Inside quotes only a quotation mark changes anything, so quotes open at
+// the start of a line run on as they did the last time they were open
+// there: once quotes stayed open from a line to the end of the file, quotes
+// open at that line or at any line after it are unmatched without reading
+// on. A file whose lines each open a quotation mark that never closes is
+// so read twice, not once for each of its lines.
 LineRead ReadLine(ImportLineSplitter* splitter, int32_t* lastEnds)
 {
     Reader& r = g_reader;
@@ -102,6 +123,7 @@ LineRead ReadLine(ImportLineSplitter* splitter, int32_t* lastEnds)
     FileTell(r.file, &start);
     bool any = false;
     int32_t breaks = 0;
+    uint32_t firstBreak = 0;  // where the first line inside the quotes begins
     int32_t lines = 0;
     for (;;) {
         int32_t ends = 0;
@@ -117,7 +139,11 @@ LineRead ReadLine(ImportLineSplitter* splitter, int32_t* lastEnds)
         if (n < r.lineBufferSize - 1 || IsLineEnd(buffer[n - 1])) {
             if (!IsLineEnd(buffer[n - 1]) || !splitter->InQuotes())
                 break;
-            if (++breaks > kImportMaxQuotedBreaks) {
+            uint32_t at = 0;
+            FileTell(r.file, &at);
+            if (++breaks == 1)
+                firstBreak = at;
+            if (at >= r.openToEnd) {
                 FileSeek(r.file, kSeekStart, static_cast<int32_t>(start));
                 return LineRead::Unmatched;
             }
@@ -127,6 +153,7 @@ LineRead ReadLine(ImportLineSplitter* splitter, int32_t* lastEnds)
         return LineRead::None;
     // The file ended inside the quotes.
     if (breaks > 0 && splitter->InQuotes()) {
+        r.openToEnd = std::min(r.openToEnd, firstBreak);
         FileSeek(r.file, kSeekStart, static_cast<int32_t>(start));
         return LineRead::Unmatched;
     }
@@ -145,6 +172,7 @@ bool ReadRecord(ImportFieldSink sink)
     r.notUtf8 = false;
     r.blankLines = 0;
     r.fieldsSeen = 0;
+    r.dropped = 0;
     r.anyText = false;
     int32_t lastEnds = 0;
     ImportLineSplitter splitter(r.separator, true, r.trim != 0, sink, nullptr);
@@ -158,6 +186,7 @@ bool ReadRecord(ImportFieldSink sink)
     } else {
         r.fieldCount = 0;
         r.fieldsSeen = 0;
+        r.dropped = 0;
         r.anyText = false;
         ImportLineSplitter oneLine(r.separator, true, r.trim != 0, sink, nullptr);
         r.splitter = &oneLine;
@@ -191,7 +220,7 @@ void ImportLineSplitter::Take(char c)
             Take(' ');
         }
     }
-    if (length_ < kImportFieldMaxLength)
+    if (length_ < kImportRawFieldMaxLength)
         field_[length_++] = c;
     else
         cut_ = true;
@@ -319,6 +348,9 @@ void ImportSetSeparator(int16_t index)
     if (index < 0 || index >= kImportSeparatorCount)
         index = 0;
     g_reader.separatorIndex = index;
+    // Another separator splits the quotes of the file otherwise.
+    if (g_reader.separator != kSeparators[index])
+        g_reader.openToEnd = UINT32_MAX;
     g_reader.separator = kSeparators[index];
 }
 
@@ -442,6 +474,8 @@ int32_t ImportGetLineNumber() { return g_reader.firstLine; }
 int32_t ImportGetBlankLines() { return g_reader.blankLines; }
 
 int32_t ImportGetLineFieldCount() { return g_reader.fieldsSeen; }
+
+int32_t ImportGetLineFieldsDropped() { return g_reader.dropped; }
 
 bool ImportLineHasOnlySeparators() { return !g_reader.blank && !g_reader.anyText && g_reader.fieldsSeen > 0; }
 

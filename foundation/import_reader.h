@@ -10,18 +10,21 @@
 // starts with a quotation mark runs to its closing quotation mark: separators
 // and line breaks inside it don't split, and a doubled quotation mark inside
 // it stands for one. So one record of the file may take several lines, as a
-// two-line address in quotes does; a field holds one line, so each run of
-// line breaks inside the quotes is kept as a comma and a space ("12 Main St,
-// Apt 4"). A quotation mark still open after kImportMaxQuotedBreaks line
-// breaks, or at the end of the file, is taken as unmatched: its field then
-// ends with its line, so it can't swallow the lines after it.
+// two-line address or a contact's long note in quotes does, however many;
+// a field holds one line, so each run of line breaks inside the quotes is
+// kept as a comma and a space ("12 Main St, Apt 4"). A quotation mark still
+// open at the end of the file is taken as unmatched: its field then ends
+// with its line, so it can't swallow the lines after it.
 //
 // A line longer than the line buffer is read in pieces and still split as one
-// line. A field longer than 255 bytes keeps its first 255.
+// line. A field keeps its first 255 characters in the code page, counted
+// after the text was brought into it: a UTF-8 letter of two bytes is one.
 //
 // Text in UTF-8 (said by a byte order mark at the start of the file, which
 // the reader then skips, or by the caller) is brought into Windows-1252 field
-// by field; characters the code page lacks become '?' and are counted.
+// by field, composed first (a letter and its combining accent, as macOS
+// writes them, are the code page's one letter); characters the code page
+// still lacks become '?' and are counted.
 #pragma once
 
 #include <cstddef>
@@ -33,10 +36,12 @@ constexpr int16_t kImportSeparatorCount = 6;
 constexpr int16_t kImportQuotedComma = 5;
 constexpr int32_t kImportFieldSize = 256;  // one table entry, terminator included
 constexpr int32_t kImportFieldMaxLength = kImportFieldSize - 1;
+// The bytes of a field the splitter keeps before the text is brought into
+// the code page: 255 characters of UTF-8 take up to four bytes each.
+constexpr int32_t kImportRawFieldMaxLength = 4 * kImportFieldMaxLength;
 // Fields of a line beyond this many are dropped, which bounds the memory a
 // single line can claim however long it is.
 constexpr int32_t kImportMaxFields = 32767;
-constexpr int32_t kImportMaxQuotedBreaks = 16;
 
 // True when both buffers could be made. The line buffer must hold at least
 // one byte besides the terminator.
@@ -75,7 +80,8 @@ bool ImportGetField(int32_t index, char* out);
 // The characters of field index that the code page lacked and that became
 // '?'; 0 for Windows-1252 text.
 int32_t ImportGetFieldReplaced(int32_t index);
-// Whether field index was longer than 255 bytes and lost the rest.
+// Whether field index was longer than the 255 characters it keeps and lost
+// the rest.
 bool ImportGetFieldCut(int32_t index);
 // Whether a field of the record last read, in a file read as UTF-8, was no
 // UTF-8 and was taken as Windows text.
@@ -95,6 +101,9 @@ int32_t ImportGetBlankLines();
 // The fields of the record last read, those past the most the table keeps
 // included.
 int32_t ImportGetLineFieldCount();
+// The fields of the record last read past the most the table keeps that
+// held a character: dropped.
+int32_t ImportGetLineFieldsDropped();
 // The record last read was no blank line, yet none of its fields holds a
 // character: a line of separators alone.
 bool ImportLineHasOnlySeparators();
@@ -102,7 +111,8 @@ bool ImportLineHasOnlySeparators();
 // kImportFieldSize bytes apart. Valid until the next read.
 const char* ImportFieldTable();
 
-// Receives one field of a split line; false stops the splitting.
+// Receives one field of a split line (at most kImportRawFieldMaxLength
+// bytes, zero-terminated); false stops the splitting.
 using ImportFieldSink = bool (*)(void* user, const char* text, int32_t length);
 
 // Splits one line into fields. The line may arrive in pieces: Feed each piece
@@ -122,7 +132,8 @@ public:
     bool Finish();
     // Inside a quoted field that has not been closed yet.
     bool InQuotes() const { return state_ == State::Quoted; }
-    // While the sink takes a field: it lost bytes past the 255 it keeps.
+    // While the sink takes a field: it lost bytes past the
+    // kImportRawFieldMaxLength it keeps.
     bool FieldCut() const { return cut_; }
     // No character but the line end was fed.
     bool Blank() const { return blank_; }
@@ -148,5 +159,5 @@ private:
     bool cut_ = false;
     bool blank_ = true;
     int32_t length_ = 0;
-    char field_[kImportFieldSize];
+    char field_[kImportRawFieldMaxLength + 1];
 };

@@ -58,6 +58,10 @@ Decoded DecodeOne(const uint8_t* p, size_t n, char32_t* code, size_t* length)
     return Decoded::Char;
 }
 
+// The first character that composition (NFC) may change or join to the
+// one before it: the combining marks start here.
+constexpr char32_t kFirstComposable = 0x0300;
+
 }  // namespace
 
 bool StartsWithUtf8Bom(std::string_view bytes)
@@ -67,9 +71,12 @@ bool StartsWithUtf8Bom(std::string_view bytes)
 
 std::string Utf8ToCp1252(std::string_view utf8, int32_t* replaced)
 {
-    std::string out;
-    out.reserve(utf8.size());
+    // Decoded first: a byte that starts no valid sequence stands as U+FFFD,
+    // which the code page lacks as it lacks every other such character.
+    std::u32string codes;
+    codes.reserve(utf8.size());
     const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+    bool composable = false;
     size_t i = 0;
     while (i < utf8.size()) {
         char32_t code = 0;
@@ -77,9 +84,21 @@ std::string Utf8ToCp1252(std::string_view utf8, int32_t* replaced)
         const Decoded d = DecodeOne(p + i, utf8.size() - i, &code, &length);
         if (d == Decoded::Incomplete)
             break;
-        int byte = -1;
-        if (d == Decoded::Char && code <= 0xFFFF)
-            byte = UnicodeToCp1252(char16_t(code));
+        codes.push_back(d == Decoded::Char ? code : char32_t(0xFFFD));
+        composable = composable || (d == Decoded::Char && code >= kFirstComposable);
+        i += d == Decoded::Char ? length : 1;
+    }
+    // A Mac writes a u with diaeresis as "u" and a combining diaeresis:
+    // composed (NFC), it is the code page's letter. Text below U+0300 is
+    // composed already.
+    if (composable)
+        codes = QString::fromUcs4(codes.data(), qsizetype(codes.size()))
+                    .normalized(QString::NormalizationForm_C)
+                    .toStdU32String();
+    std::string out;
+    out.reserve(codes.size());
+    for (const char32_t code : codes) {
+        const int byte = code <= 0xFFFF ? UnicodeToCp1252(char16_t(code)) : -1;
         if (byte < 0) {
             out.push_back('?');
             if (replaced)
@@ -87,7 +106,6 @@ std::string Utf8ToCp1252(std::string_view utf8, int32_t* replaced)
         } else {
             out.push_back(char(byte));
         }
-        i += d == Decoded::Char ? length : 1;
     }
     return out;
 }

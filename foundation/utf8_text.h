@@ -12,7 +12,9 @@ constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr size_t kUtf8BomLength = 3;
 bool StartsWithUtf8Bom(std::string_view bytes);
 
-// The text in the code page. A character the code page lacks, and a byte
+// The text in the code page, composed first (Unicode NFC): a letter written
+// as a base letter and a combining accent, as macOS writes it, arrives as
+// the code page's letter. A character the code page lacks, and a byte
 // that starts no valid sequence, become '?' and are counted in replaced
 // (one per character). A sequence cut short by the end of the text is
 // dropped without a count: a field cut at its greatest length may end

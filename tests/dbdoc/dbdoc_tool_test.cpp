@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "support/contact_exports.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
 
@@ -83,8 +87,8 @@ TEST(DbDocTool, AnImportNamesLinesAsAnEditorDoesAndSaysWhatItLeftOut)
                   "6 records imported with delimiter 1\n"
                   "1 character of the file has no place in the database's character set; it was stored as \"?\" (in "
                   "line 6 of the file).\n"
-                  "9 fields were left out: a record takes only the first 21 fields of a line (the first in line 5 of "
-                  "the file).\n"
+                  "9 fields were left out: no database field takes their columns (the first: column 22 of line 5 "
+                  "of the file).\n"
                   "3 blank lines were skipped: a line without characters is no record.\n"
                   "2 lines held nothing but separators and were added as records with every field empty (the first: "
                   "line 4 of the file).\n");
@@ -100,6 +104,66 @@ TEST(DbDocTool, AnImportNamesLinesAsAnEditorDoesAndSaysWhatItLeftOut)
                   std::string::npos)
             << ReadFileBytes(dir.file("err"));
     }
+}
+
+// Google keeps the street in column 26, Outlook the e-mail address in 58,
+// Thunderbird the organisation in 27: the tool takes any column the Import
+// window takes, says what it left out truly, and why it refuses a list.
+TEST(DbDocTool, AnImportTakesColumnsPastThe21stAndSaysWhyItRefusesAList)
+{
+    TempDir dir;
+    const std::pair<ContactProgram, const char*> programs[] = {
+        {ContactProgram::Google, "53 fields were left out: no database field takes their columns"},
+        {ContactProgram::Outlook, "173 fields were left out: no database field takes their columns"},
+        {ContactProgram::Thunderbird, "28 fields were left out: no database field takes their columns"}};
+    for (const auto& [program, leftOut] : programs) {
+        SCOPED_TRACE(int(program));
+        const ContactExport file = MakeContactExport(program, 15, 88);
+        WriteFileBytes(dir.file("in.csv"), file.bytes);
+        ASSERT_EQ(Shell(dir, "rm -f a.dqx* && \"$T\" db new a.dqx && \"$T\" dbdoc import a.dqx in.csv --match " +
+                                 file.MatchArgument() + " > said 2>&1 && LC_ALL=C \"$T\" db dump a.dqx > dump"),
+                  0)
+            << ReadFileBytes(dir.file("said"));
+        EXPECT_NE(ReadFileBytes(dir.file("said")).find(leftOut), std::string::npos) << ReadFileBytes(dir.file("said"));
+        // FirstName, LastName, Company, Address1, City, ZipCode, Country,
+        // E-Mail and Custom1 of each record, as db dump heads them.
+        std::multiset<std::string> stored;
+        std::stringstream dump(ReadFileBytes(dir.file("dump")));
+        for (std::string line; std::getline(dump, line);) {
+            std::vector<std::string> fields;
+            std::stringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, '\t');)
+                fields.push_back(cell);
+            fields.resize(25);
+            stored.insert(fields[2] + "|" + fields[3] + "|" + fields[5] + "|" + fields[6] + "|" + fields[8] + "|" +
+                          fields[10] + "|" + fields[11] + "|" + fields[15] + "|" + fields[17]);
+        }
+        ASSERT_EQ(stored.size(), 17u);  // the head of the dump, the header line and 15 contacts
+        for (const ExportedContact& c : file.contacts)
+            EXPECT_EQ(stored.count(c.given + "|" + c.family + "|" + c.company + "|" + c.street + "|" + c.city + "|" +
+                                   c.zip + "|" + c.country + "|" + c.email + "|" + c.note),
+                      1u)
+                << c.email;
+    }
+    // Each refusal says why, and nothing is imported.
+    const std::pair<const char*, const char*> refused[] = {
+        {"--match 1,99999", "dbdoc: --match takes the text's column numbers, 1 to 32767 (0: none), not \"99999\""},
+        {"--match 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22",
+         "dbdoc: --match lists more than the 21 fields from FirstName to Custom6"},
+        {"--match", "dbdoc: --match takes a comma-separated list, not nothing"},
+        {"--delimiter 9", "dbdoc: --delimiter takes a code from 0 to 5, not \"9\""},
+        {"--frobnicate", "dbdoc: \"--frobnicate\" is no option of dbdoc"}};
+    for (const auto& [arguments, why] : refused) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(Shell(dir, std::string("\"$T\" dbdoc import a.dqx in.csv ") + arguments + " > said 2> err"), 1);
+        EXPECT_NE(ReadFileBytes(dir.file("err")).find(why), std::string::npos) << ReadFileBytes(dir.file("err"));
+        EXPECT_EQ(ReadFileBytes(dir.file("err")).find("usage:"), std::string::npos);
+    }
+    // Elsewhere the list orders the 21 columns of the records.
+    EXPECT_EQ(Shell(dir, "\"$T\" dbdoc export a.dqx x.txt --match 2,22 2> err"), 1);
+    EXPECT_NE(ReadFileBytes(dir.file("err")).find("1 to 21 (0: none), not \"22\""), std::string::npos)
+        << ReadFileBytes(dir.file("err"));
+    EXPECT_EQ(Shell(dir, "\"$T\" db dump a.dqx | tail -n +2 | wc -l | grep -qx 16"), 0);
 }
 
 TEST(DbDocTool, TheNewFileOfAKilledSplitGoesAtTheNextOpenInItsFolder)

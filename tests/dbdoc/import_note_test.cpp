@@ -15,7 +15,8 @@ namespace {
 TextImportResult Met(int32_t n)
 {
     return {.replaced = n, .firstReplacedLine = 2, .windowsLines = n, .firstWindowsLine = 3, .cut = n,
-            .firstCutLine = 4, .firstCutField = 0, .past = n, .firstPastLine = 5, .blankLines = n,
+            .firstCutLine = 4, .firstCutField = 0, .leftOut = n, .firstLeftOutLine = 5, .firstLeftOutColumn = 26,
+            .blankLines = n,
             .emptyRecords = n, .firstEmptyLine = 6};
 }
 
@@ -37,7 +38,7 @@ TEST(ImportNote, OneOfEachIsSingular)
               "file).\n"
               "1 field was longer than its database field holds and was cut to fit (the " +
                   CutField() +
-                  "\n1 field was left out: a record takes only the first 21 fields of a line (in line 5 of the "
+                  "\n1 field was left out: no database field takes its column (column 26 of line 5 of the "
                   "file).\n"
                   "1 blank line was skipped: a line without characters is no record.\n"
                   "1 line held nothing but separators and was added as a record with every field empty (line 6 of "
@@ -53,7 +54,7 @@ TEST(ImportNote, MoreAreCounted)
               "line 3 of the file).\n"
               "2 fields were longer than their database fields hold and were cut to fit (the first: the " +
                   CutField() +
-                  "\n2 fields were left out: a record takes only the first 21 fields of a line (the first in line 5 "
+                  "\n2 fields were left out: no database field takes their columns (the first: column 26 of line 5 "
                   "of the file).\n"
                   "2 blank lines were skipped: a line without characters is no record.\n"
                   "2 lines held nothing but separators and were added as records with every field empty (the "

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "database/db_file_io.h"
 #include "database/output_names.h"
 #include "dbdoc/text_export.h"
 #include "dbdoc/text_import.h"
 #include "dbdoc_test_util.h"
 #include "foundation/import_reader.h"
+#include "support/contact_exports.h"
 #include "support/shell.h"
 
 namespace {
@@ -252,6 +255,73 @@ TEST_F(TextIoTest, FilesOfOtherProgramsStoreEveryFieldExactly)
                           "The \"Best\" Bakery" + std::string(1, DelimiterChar(delimiter)) + " Caf\xE9",
                           "12 Rue X, B\xE2t. B"),
                       row("Ana", "de la Cruz", "", "Apt 1, Floor 2")}));
+    }
+}
+
+// Contacts as Google, Outlook, Thunderbird, LibreOffice and a Mac export
+// them: one record a contact and the header line, whatever their notes
+// hold; the columns past the 21st taken; each letter with a place in the
+// code page kept; and the note says what was cut or left out, truly.
+TEST_F(TextIoTest, ContactExportsOfOtherProgramsImportAContactARecord)
+{
+    struct Case {
+        ContactProgram program;
+        int16_t delimiter;
+        // The 40-line note is cut, and the header's names too long for
+        // ZipCode or Country.
+        int32_t cut;
+        int32_t leftOut;  // the header's names and what the program fills in for every contact
+        std::string firstLeftOut;
+    };
+    const Case cases[] = {
+        {ContactProgram::Google, kDelimiterQuotedComma, 2, 23 + 2 * 15, "column 1 of line 1"},
+        {ContactProgram::Outlook, kDelimiterQuotedComma, 3, 83 + 6 * 15, "column 1 of line 1"},
+        {ContactProgram::Thunderbird, kDelimiterQuotedComma, 1, 28, "column 3 of line 1"},
+        {ContactProgram::LibreOffice, kDelimiterSemicolon, 1, 0, ""},
+        {ContactProgram::Mac, kDelimiterQuotedComma, 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.program));
+        const ContactExport file = MakeContactExport(c.program, 15, 88);
+        WriteFileBytes(dir.file("contacts.csv"), file.bytes);
+        auto db = Make("contacts" + std::to_string(int(c.program)) + ".dqx", {});
+        TextImport import;
+        ASSERT_TRUE(import.Open(Path("contacts.csv")));
+        EXPECT_EQ(import.GuessedDelimiter(), c.delimiter);
+        ImportOptions options;
+        const auto matching = file.Matching();
+        std::copy(matching.begin(), matching.end(), options.matching);
+        options.delimiter = c.delimiter;
+        TextImportResult result;
+        ASSERT_EQ(import.Run(*db, options, &result), 16);
+        const std::multiset<std::string> stored = AsSet(SelectionTexts(db->Data()));
+        int32_t marks = 0;
+        for (const ExportedContact& contact : file.contacts) {
+            std::string fields[kEntryColumnCount];
+            const std::string* texts[] = {&contact.given,   &contact.family, &contact.company,
+                                          &contact.street,  &contact.city,   &contact.zip,
+                                          &contact.country, &contact.email,  &contact.note};
+            const int32_t columns[] = {0, 1, 3, 4, 6, 8, 9, 13, 15};
+            for (size_t i = 0; i < 9; ++i) {
+                fields[columns[i]] = *texts[i];
+                marks += int32_t(std::count(texts[i]->begin(), texts[i]->end(), '?'));
+            }
+            std::string row;
+            for (const std::string& field : fields)
+                row += field + "|";
+            EXPECT_EQ(stored.count(row), 1u) << row;
+        }
+        EXPECT_EQ(result.replaced, file.utf8 ? marks : 0);
+        const std::string note = ImportNoteText(result);
+        EXPECT_EQ(result.cut, c.cut) << note;
+        if (c.leftOut > 0)
+            EXPECT_NE(note.find(std::to_string(c.leftOut) +
+                                " fields were left out: no database field takes their columns (the first: " +
+                                c.firstLeftOut + " of the file)."),
+                      std::string::npos)
+                << note;
+        else
+            EXPECT_EQ(note.find("left out"), std::string::npos) << note;
     }
 }
 

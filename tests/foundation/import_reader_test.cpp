@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/contact_exports.h"
 #include "support/needed_tools.h"
 #include "foundation/file_io.h"
 #include "foundation/handle.h"
@@ -96,17 +98,180 @@ TEST_F(ImportReader, QuotedFieldsReadTheSameWithEverySeparatorAndHoldLineBreaks)
         ASSERT_TRUE(ImportSeekLine(2));
         EXPECT_EQ(Fields(), (Record{"12 Main St, Apt 4", "x"}));
     }
-    // A quotation mark that never closes, or only after too many lines,
-    // quotes to the end of its line only: the lines after it stay records.
-    std::string many = "\"open;end\n";
-    for (int i = 0; i <= kImportMaxQuotedBreaks; ++i)
-        many += "l" + std::to_string(i) + ";x\n";
-    many += "close\";y\n";
-    const Records got = Read(many, 4);
-    ASSERT_EQ(got.size(), size_t(kImportMaxQuotedBreaks) + 3);
-    EXPECT_EQ(got[0], (Record{"open;end"}));
-    EXPECT_EQ(got[1], (Record{"l0", "x"}));
+    // A quotation mark that never closes quotes to the end of its line
+    // only: the lines after it stay records.
     EXPECT_EQ(Read("a;\"b\nc;d", 4), (Records{{"a", "b"}, {"c", "d"}}));
+    EXPECT_EQ(Read("x\n\"open;end\nl0;a\"\"b\nl1;x", 4),
+              (Records{{"x"}, {"open;end"}, {"l0", "a\"\"b"}, {"l1", "x"}}));
+    // Every line opens quotes that the lines after it keep open to the
+    // end: each is a record of its own, and the file is not read to its
+    // end again for each (10,000 times 80 KB would outlast the suite).
+    std::string open;
+    for (int i = 0; i < 20000; ++i)
+        open += "a\",\",x\n";
+    EXPECT_EQ(Read(open, 1), Records(20000, Record{"a\"", ",x"}));
+    // Quotes found open to the end from a later line close as before in
+    // the records ahead of it, read again.
+    EXPECT_EQ(Read("\"a\nb\";x\n\"open\nc;d\n", 4), (Records{{"a, b", "x"}, {"open"}, {"c", "d"}}));
+    ASSERT_TRUE(ImportSeekLine(1));
+    EXPECT_EQ(Fields(), (Record{"a, b", "x"}));
+    // Where quotes stay open depends on the separator: read again with
+    // another, they close.
+    EXPECT_EQ(Read("\"a\n\";\"\n", 4), (Records{{"a"}, {";"}}));
+    ImportSetSeparator(1);
+    ImportRewind();
+    ASSERT_TRUE(ImportNextLine());
+    EXPECT_EQ(Fields(), (Record{"a, ;\""}));
+    EXPECT_FALSE(ImportNextLine());
+}
+
+// The exports of other programs, as ContactExport makes them: a record
+// for each contact and the header line.
+class ImportedExport : public ImportReader {
+protected:
+    struct Read {
+        Records records;
+        std::vector<std::vector<bool>> cut;
+        int32_t replaced = 0;
+    };
+    Read ReadExport(const ContactExport& file, int32_t bufferSize = 10000)
+    {
+        Open(file.bytes, file.separator == ';' ? 4 : 1, bufferSize);
+        ImportSetUtf8(file.utf8);
+        Read read;
+        while (ImportNextLine()) {
+            read.records.push_back(Fields());
+            read.cut.emplace_back();
+            for (int32_t i = 0; i < ImportGetFieldCount(); ++i) {
+                read.cut.back().push_back(ImportGetFieldCut(i));
+                read.replaced += ImportGetFieldReplaced(i);
+            }
+        }
+        return read;
+    }
+    static std::string At(const Read& read, const ContactExport& file, size_t contact, size_t text)
+    {
+        const Record& record = read.records.at(contact + 1);
+        const size_t column = size_t(file.at[text] - 1);
+        return column < record.size() ? record[column] : "(no column " + std::to_string(column + 1) + ")";
+    }
+    static constexpr size_t kNote = 8;
+    static constexpr ContactProgram kPrograms[] = {ContactProgram::Google, ContactProgram::Outlook,
+                                                   ContactProgram::Thunderbird, ContactProgram::LibreOffice,
+                                                   ContactProgram::Mac};
+};
+
+// A contact's note of 20 or 40 lines is one field of its record, however
+// many lines it takes: 15 contacts are 16 records. What the field can't
+// keep is cut, and said to be.
+TEST_F(ImportedExport, ANoteOfManyLinesIsOneFieldCutWhereTheFieldEnds)
+{
+    for (const ContactProgram program : kPrograms) {
+        SCOPED_TRACE(int(program));
+        const ContactExport file = MakeContactExport(program, 15, 88);
+        for (const int32_t size : {10000, 7}) {
+            const Read read = ReadExport(file, size);
+            ASSERT_EQ(read.records.size(), 16u) << "buffer " << size;
+            EXPECT_EQ(At(read, file, 1, kNote), file.contacts[1].note);
+            EXPECT_EQ(At(read, file, 3, kNote), file.contacts[3].note);
+            for (size_t n = 0; n < 15; ++n) {
+                EXPECT_EQ(read.records[n + 1].size(), size_t(file.columns)) << n;
+                EXPECT_EQ(At(read, file, n, 7), file.contacts[n].email);
+                EXPECT_EQ(read.cut[n + 1].at(size_t(file.at[kNote] - 1)), n == 3) << n;
+            }
+        }
+    }
+    EXPECT_EQ(MakeContactExport(ContactProgram::Google, 15, 88).contacts[3].note.size(), 255u);
+}
+
+// A field keeps 255 characters of the code page, however many bytes of
+// UTF-8 they took: 150 e-acutes (300 bytes) whole, 254 a's and an e-acute
+// whole; one more character is cut and said.
+TEST_F(ImportedExport, AFieldKeepsCharactersNotTheBytesTheyTook)
+{
+    for (const ContactProgram program : kPrograms) {
+        SCOPED_TRACE(int(program));
+        const ContactExport file = MakeContactExport(program, 5, 88);
+        const Read read = ReadExport(file);
+        ASSERT_EQ(read.records.size(), 6u);
+        for (const size_t n : {2u, 4u}) {
+            EXPECT_EQ(At(read, file, n, kNote), file.contacts[n].note) << n;
+            EXPECT_FALSE(read.cut[n + 1].at(size_t(file.at[kNote] - 1))) << n;
+        }
+    }
+    EXPECT_EQ(MakeContactExport(ContactProgram::Mac, 5, 88).contacts[2].note, std::string(150, '\xE9'));
+    // At the edge: 255 two-byte and three-byte characters fit, 256 don't;
+    // a decomposed letter is one character however many bytes it took.
+    std::string e, euro, decomposed;
+    for (int i = 0; i < 256; ++i) {
+        e += "\xC3\xA9";
+        euro += "\xE2\x82\xAC";
+        decomposed += "u\xCC\x88";
+    }
+    Open(e.substr(2) + "\n" + e + "\n" + euro + "\n" + decomposed.substr(3) + "\n", 1);
+    ImportSetUtf8(true);
+    const std::pair<bool, char> lines[] = {{false, '\xE9'}, {true, '\xE9'}, {true, '\x80'}, {false, '\xFC'}};
+    for (const auto& [last, kept] : lines) {
+        ASSERT_TRUE(ImportNextLine());
+        EXPECT_EQ(Fields(), Record{std::string(255, kept)});
+        EXPECT_EQ(ImportGetFieldCut(0), last);
+    }
+}
+
+// Text from a Mac writes a letter as its base letter and a combining
+// accent: it arrives as the code page's letter; only what has no place
+// there then is "?", counted once a character.
+TEST_F(ImportedExport, DecomposedLettersFromAMacArriveAsTheirLetters)
+{
+    const ContactExport file = MakeContactExport(ContactProgram::Mac, 15, 88);
+    ASSERT_NE(file.bytes.find("u\xCC\x88"), std::string::npos) << "no decomposed u-umlaut";
+    const Read read = ReadExport(file);
+    ASSERT_EQ(read.records.size(), 16u);
+    int32_t marks = 0;
+    for (size_t n = 0; n < 15; ++n) {
+        const ExportedContact& c = file.contacts[n];
+        const std::string want[] = {c.given, c.family, c.company, c.street, c.city, c.zip, c.country, c.email,
+                                    c.note};
+        for (size_t text = 0; text < 9; ++text) {
+            EXPECT_EQ(At(read, file, n, text), want[text]) << n << " " << text;
+            marks += int32_t(std::count(want[text].begin(), want[text].end(), '?'));
+        }
+    }
+    EXPECT_EQ(read.replaced, marks);
+    EXPECT_GT(marks, 0);
+    Open("Ju\xCC\x88rgen,Mu\xCC\x88ller,Dvor\xCC\x8C\x61\xCC\x81k\n", 1);
+    ImportSetUtf8(true);
+    ASSERT_TRUE(ImportNextLine());
+    EXPECT_EQ(Fields(), (Record{"J\xFCrgen", "M\xFCller", "Dvo?\xE1k"}));
+    EXPECT_EQ(ImportGetFieldReplaced(0) + ImportGetFieldReplaced(1), 0);
+    EXPECT_EQ(ImportGetFieldReplaced(2), 1);
+}
+
+// A line keeps kImportMaxFields fields, and says how many more it had
+// and how many of those held a character. A field of any length keeps its
+// first 255 characters.
+TEST_F(ImportReader, WhatALineHoldsPastWhatItKeepsIsCounted)
+{
+    std::string line;
+    for (int32_t i = 0; i < kImportMaxFields; ++i)
+        line += "a,";
+    Open(line + "b,,c\n" + std::string(2000, 'w') + "\n", 1);
+    ASSERT_TRUE(ImportNextLine());
+    EXPECT_EQ(ImportGetFieldCount(), kImportMaxFields);
+    EXPECT_EQ(ImportGetLineFieldCount(), kImportMaxFields + 3);
+    EXPECT_EQ(ImportGetLineFieldsDropped(), 2);
+    ASSERT_TRUE(ImportNextLine());
+    EXPECT_EQ(Fields(), Record{std::string(255, 'w')});
+    EXPECT_TRUE(ImportGetFieldCut(0));
+    EXPECT_EQ(ImportGetLineFieldsDropped(), 0);
+    std::string e;
+    for (int i = 0; i < 1500; ++i)
+        e += "\xC3\xA9";
+    Open(e + "," + e + "\n", 1);
+    ImportSetUtf8(true);
+    ASSERT_TRUE(ImportNextLine());
+    EXPECT_EQ(Fields(), (Record{std::string(255, '\xE9'), std::string(255, '\xE9')}));
+    EXPECT_TRUE(ImportGetFieldCut(0) && ImportGetFieldCut(1));
 }
 
 TEST_F(ImportReader, SmallBuffersReadLongLinesWhole)

@@ -23,6 +23,24 @@ TEST(Utf8Text, CharactersOfTheCodePageArriveAndOthersAreCounted)
     EXPECT_EQ(replaced, 0);
 }
 
+// A letter and its combining accent, as macOS writes them, are the code
+// page's one letter; what has no place there once composed is one "?".
+TEST(Utf8Text, DecomposedLettersAreComposedFirst)
+{
+    int32_t replaced = 0;
+    EXPECT_EQ(Utf8ToCp1252("Ju\xCC\x88rgen Mu\xCC\x88ller, Mu\xCC\x88nchen", &replaced),
+              "J\xFCrgen M\xFCller, M\xFCnchen");
+    EXPECT_EQ(replaced, 0);
+    // The Angstrom sign is the letter A with ring; r with caron has no place.
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x84\xAB Dvor\xCC\x8C\x61\xCC\x81k", &replaced), "\xC5 Dvo?\xE1k");
+    EXPECT_EQ(replaced, 1);
+    // An accent with no letter before it, or after a byte that is no
+    // UTF-8, stays an accent without a place.
+    replaced = 0;
+    EXPECT_EQ(Utf8ToCp1252("\xCC\x88x\x80\xCC\x88", &replaced), "?x??");
+    EXPECT_EQ(replaced, 3);
+}
+
 TEST(Utf8Text, CheckFollowsCharactersSplitBetweenPieces)
 {
     const std::string text = "Stra\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80!";

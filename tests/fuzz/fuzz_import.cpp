@@ -25,7 +25,7 @@ using Record = std::vector<std::string>;
 
 bool Collect(void* user, const char* text, int32_t length)
 {
-    if (length < 0 || length > kImportFieldMaxLength || text[length] != '\0')
+    if (length < 0 || length > kImportRawFieldMaxLength || text[length] != '\0')
         std::abort();
     static_cast<Record*>(user)->emplace_back(text, static_cast<size_t>(length));
     return true;

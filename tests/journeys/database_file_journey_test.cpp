@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstdio>
+#include <set>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 
 #include "support/needed_tools.h"
 #include "app/main_frame.h"
+#include "database/field_table.h"
 #include "dbdoc/cdb_document.h"
 #include "dbdoc/db_dialogs.h"
 #include "dbdoc/export_report_db_dialogs.h"
@@ -30,6 +32,7 @@
 #include "foundation/alert_sink.h"
 #include "foundation/path_record.h"
 #include "journey_fixture.h"
+#include "support/contact_exports.h"
 #include "support/pointer_drive.h"
 #include "support/shell.h"
 
@@ -42,6 +45,7 @@ enum DumpColumn {
     kDumpTitle = 4,
     kDumpCompany = 5,
     kDumpCity = 8,
+    kDumpCustom1 = 17,
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -437,6 +441,95 @@ TEST_F(DatabaseFileJourney, ACsvFileOfAnotherProgramImportsIntoTheRightFields)
     std::sort(imported.begin(), imported.end());
     EXPECT_EQ(imported, (std::vector<std::string>{"?ukasz|Nowak||Caf\xE9 \"Zorba\"|Gda?sk",
                                                   "Ren\xE9" "e|O\"Hara||Smith, Jones & Co|Z\xFCrich"}));
+}
+
+// Thunderbird's address book: the organisation in column 27, the notes in
+// 37, two of them 20 and 40 lines long. The user drags Company and Custom1
+// down beside those columns: each contact is one record with its
+// organisation and its note, and the note of the import says what was
+// cut and left out as it was.
+TEST_F(DatabaseFileJourney, AnAddressBookWithLongNotesAndColumnsPastThe21stImportsAContactARecord)
+{
+    ASSERT_NE(OpenContacts(), nullptr) << alerts.lastText();
+    const ContactExport file = MakeContactExport(ContactProgram::Thunderbird, 15, 88);
+    const std::string csv = TempFile("thunderbird.csv");
+    WriteFileBytes(csv, file.bytes);
+    OnNextDialog(ChooseFile(csv));
+    std::set<int32_t> taken;  // the file's columns that feed a field
+    OnNextDialog([&](QWidget* dialog) {
+        auto* import = As<CDlgImportDB>(dialog);
+        if (!import)
+            return;
+        CImportFieldListBox* list = import->FieldList();
+        ASSERT_EQ(list->Rows(), file.columns);
+        const auto onRight = [list](int row) {
+            const QRect r = list->visualItemRect(list->item(row));
+            return QPoint(list->viewport()->width() - 20, r.center().y());
+        };
+        const auto shown = [list](int row) {
+            const QRect r = list->visualItemRect(list->item(row));
+            return r.top() >= 0 && r.bottom() < list->viewport()->height();
+        };
+        // A field dragged as far as the rows in view reach, the list
+        // scrolled on with its scroll bar, and dragged on.
+        const auto dragRight = [&](int from, int to) {
+            while (from != to) {
+                list->scrollToItem(list->item(from), QAbstractItemView::PositionAtTop);
+                Settle();
+                std::vector<QPoint> path;
+                int row = from;
+                while (row != to && shown(row + 1))
+                    path.push_back(onRight(++row));
+                ASSERT_FALSE(path.empty()) << "no row in view below " << from;
+                Drag(onRight(from), path, Qt::NoModifier, list->viewport());
+                from = row;
+            }
+        };
+        dragRight(kFieldCustom1 - kFieldFirstName, file.at[8] - 1);
+        dragRight(kFieldCompany - kFieldFirstName, file.at[2] - 1);
+        EXPECT_STREQ((*list->Right())[size_t(file.at[8] - 1)].text, "Custom1");
+        EXPECT_STREQ((*list->Right())[size_t(file.at[2] - 1)].text, "Company");
+        for (const uint16_t column : import->Record().matching)
+            if (column > 0)
+                taken.insert(column);
+        import->accept();
+    });
+    alerts.clear();
+    ASSERT_TRUE(Trigger("File > Import Database..."));
+    EXPECT_EQ(PendingDialogs(), 0u);
+    EXPECT_EQ(DatabaseDocument()->Data().GetLiveCount(), 24 + 16);
+
+    // What was left out: every name of the header line and every text of
+    // a contact whose column feeds no field.
+    int32_t leftOut = file.columns - int32_t(taken.size());
+    int32_t firstLeftOut = 1;
+    while (taken.count(firstLeftOut))
+        ++firstLeftOut;
+    for (const ExportedContact& c : file.contacts) {
+        const std::string* texts[] = {&c.given, &c.family, &c.company, &c.street, &c.city,
+                                      &c.zip,   &c.country, &c.email,  &c.note};
+        for (size_t i = 0; i < 9; ++i)
+            leftOut += !texts[i]->empty() && !taken.count(file.at[i]) ? 1 : 0;
+    }
+    ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+    EXPECT_NE(alerts.lastText().find(std::to_string(leftOut) +
+                                     " fields were left out: no database field takes their columns (the first: "
+                                     "column " + std::to_string(firstLeftOut) + " of line 1 of the file)."),
+              std::string::npos)
+        << alerts.lastText();
+    // The 40-line note is the one text of a contact cut; of the header's
+    // names, "Home State" (in State).
+    EXPECT_NE(alerts.lastText().find("2 fields were longer than their database fields hold and were cut to fit (the "
+                                     "first: the State of line 1 of the file, cut to 4 characters)."),
+              std::string::npos)
+        << alerts.lastText();
+
+    std::multiset<std::string> imported;
+    for (const auto& record : Records(TempFile("Contacts.dqx")))
+        imported.insert(record[kDumpFirstName] + "|" + record[kDumpLastName] + "|" + record[kDumpCompany] + "|" +
+                        record[kDumpCustom1]);
+    for (const ExportedContact& c : file.contacts)
+        EXPECT_EQ(imported.count(c.given + "|" + c.family + "|" + c.company + "|" + c.note), 1u) << c.note;
 }
 
 TEST_F(DatabaseFileJourney, ExportWritesWhatImportReadsBackIntoANewDatabase)

@@ -4,8 +4,10 @@
 //   report DB OUT [--roster] [--max N] [--order LIST]  the file report
 //   merge DB SOURCE                                 appends the live records of SOURCE
 //   split DB OUT [--query FIELD VALUE]              the selection into a new database
-// LIST is a comma-separated list of column numbers (1-21, 0 or a negative
-// number for none); without one every column is taken in its own order.
+// LIST is a comma-separated list: for --order of the 21 fields from
+// FirstName on, for --match of the text's columns (from 1, any the Import
+// window offers, past the 21st too); 0 or a negative number for none.
+// Without one every column is taken in its own order.
 // D is the delimiter code 0-5; an import without it uses the guessed one.
 // Export, report and split take the records whose FIELD (a field id)
 // starts with VALUE when --query is given.
@@ -25,6 +27,7 @@
 #include "dbdoc/text_import.h"
 #include "field_words.h"
 #include "foundation/byte_order.h"
+#include "foundation/import_reader.h"
 #include "terminal_text.h"
 #include "tool_command.h"
 
@@ -39,7 +42,7 @@ const std::string kSyntax = std::string(
     "  --delimiter D: 0-5, the separator between fields (import guesses it when not given).\n"
     "  --order FIELDS: the fields written, comma-separated, in their order (-1 or 0: an empty one).\n"
     "  --match COLUMNS: for each field from FirstName on, in the order `db dump` heads them, the\n"
-    "      column of the text (from 1; 0: none) that fills it, comma-separated.\n"
+    "      column of the text (from 1, past the 21st too; 0: none) that fills it, comma-separated.\n"
     "  --query FIELD VALUE: only the records whose FIELD starts with VALUE.\n"
     "  --roster: a roster instead of a table.  --max N: the report's longest line.\n  ") +
     kFieldWordsHelp;
@@ -66,9 +69,10 @@ bool ParseInt(const std::string& text, long low, long high, long* out)
     return true;
 }
 
-// A comma-separated list: of text columns for --match, of fields (names,
-// or columns from 1) for --order; -1 and 0 stand for none in either.
-bool ParseList(const std::string& text, bool fields, int16_t* list, std::string* why)
+// A comma-separated list: of text columns for --match (up to `most`), of
+// fields (names, or columns from 1) for --order; -1 and 0 stand for none
+// in either. False with why for anything else.
+bool ParseList(const std::string& text, bool fields, long most, int16_t* list, std::string* why)
 {
     for (int32_t i = 0; i < kEntryColumnCount; ++i)
         list[i] = -1;
@@ -77,13 +81,17 @@ bool ParseList(const std::string& text, bool fields, int16_t* list, std::string*
         const size_t comma = std::min(text.find(',', start), text.size());
         const std::string word = text.substr(start, comma - start);
         long value = 0;
-        if (i >= kEntryColumnCount)
+        if (i >= kEntryColumnCount) {
+            *why = std::string(fields ? "--order" : "--match") + " lists more than the " +
+                   std::to_string(kEntryColumnCount) + " fields from FirstName to Custom6";
             return false;
-        if (!ParseInt(word, -1, fields ? 0 : kEntryColumnCount, &value)) {
+        }
+        if (!ParseInt(word, -1, fields ? 0 : most, &value)) {
             value = fields ? FieldColumnByWord(word) : -1;
             if (value < 0) {
-                if (fields)
-                    *why = UnknownFieldText(word, true);
+                *why = fields ? UnknownFieldText(word, true)
+                              : "--match takes the text's column numbers, 1 to " + std::to_string(most) +
+                                    " (0: none), not \"" + word + "\"";
                 return false;
             }
         }
@@ -93,8 +101,8 @@ bool ParseList(const std::string& text, bool fields, int16_t* list, std::string*
     return true;
 }
 
-// DB FILE and the flags after them; false for anything else, with why
-// when a field is named that records don't have.
+// DB FILE and the flags after them; false for anything else, with why when
+// a flag is known.
 bool Parse(const ToolArgs& args, Options* o, std::string* why)
 {
     if (args.size() < 3)
@@ -104,20 +112,41 @@ bool Parse(const ToolArgs& args, Options* o, std::string* why)
     for (size_t i = 3; i < args.size(); ++i) {
         const std::string& flag = args[i];
         const bool hasValue = i + 1 < args.size();
+        const std::string given = hasValue ? " not \"" + args[i + 1] + "\"" : " nothing";
         long value = 0;
         if (flag == "--roster") {
             o->roster = true;
-        } else if (flag == "--delimiter" && hasValue && ParseInt(args[i + 1], 0, 5, &value)) {
+        } else if (flag == "--delimiter") {
+            if (!hasValue || !ParseInt(args[i + 1], 0, 5, &value)) {
+                *why = "--delimiter takes a code from 0 to 5," + given;
+                return false;
+            }
             o->delimiter = int(value);
             ++i;
-        } else if (flag == "--max" && hasValue && ParseInt(args[i + 1], 0, kMaxReportLineLength, &value)) {
+        } else if (flag == "--max") {
+            if (!hasValue || !ParseInt(args[i + 1], 0, kMaxReportLineLength, &value)) {
+                *why = "--max takes a length from 0 to " + std::to_string(kMaxReportLineLength) + "," + given;
+                return false;
+            }
             o->max = int32_t(value);
             ++i;
-        } else if ((flag == "--order" || flag == "--match") && hasValue &&
-                   ParseList(args[i + 1], flag == "--order", o->list, why)) {
+        } else if (flag == "--order" || flag == "--match") {
+            if (!hasValue) {
+                *why = flag + " takes a comma-separated list, not nothing";
+                return false;
+            }
+            // An import may take any column a line keeps; elsewhere the
+            // list orders the 21 columns of the records.
+            const long most = args[0] == "import" ? kImportMaxFields : kEntryColumnCount;
+            if (!ParseList(args[i + 1], flag == "--order", most, o->list, why))
+                return false;
             o->hasList = true;
             ++i;
-        } else if (flag == "--query" && i + 2 < args.size()) {
+        } else if (flag == "--query") {
+            if (i + 2 >= args.size()) {
+                *why = "--query takes a field and a value";
+                return false;
+            }
             o->queryField = FieldIdByWord(args[i + 1]);
             if (o->queryField < 0) {
                 *why = UnknownFieldText(args[i + 1], false);
@@ -126,6 +155,7 @@ bool Parse(const ToolArgs& args, Options* o, std::string* why)
             o->queryValue = args[i + 2];
             i += 2;
         } else {
+            *why = "\"" + flag + "\" is no option of dbdoc";
             return false;
         }
     }
