@@ -156,11 +156,10 @@ int32_t DataFile::LocateTypedKey(const char* text, size_t size)
         return result != -2 && key.size() >= typed.size() &&
                Cp1252EqualIgnoringCase(key.substr(0, typed.size()), typed);
     };
-    const int32_t result = locate(firsts[0]);
-    if (firsts.size() == 1 || startsTyped(result))
-        return result;
-    if (const int32_t other = locate(firsts[1]); startsTyped(other))
-        return other;
+    for (const char first : firsts) {
+        if (const int32_t result = locate(first); startsTyped(result))
+            return result;
+    }
     // No key starts with the text: the place it would have in capitals.
     return locate(firsts[0]);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/bulk_mail_tiers.h"
+#include "database/db_host.h"
 #include "database/match_predicates.h"
 #include "database/record_file_format.h"
 #include "database/record_key.h"
@@ -378,9 +379,11 @@ TEST_F(PassesTest, TypedFindsTakeAnAccentedFirstLetterInEitherCase)
     Add({{kFieldLastName, "\xDA" "st\xED"}});         // Ústí
     Add({{kFieldLastName, "\xE6r\xF8"}});             // ærø, written small
     Add({{kFieldLastName, "Zoller"}});
+    const std::string full = "\xE9" + std::string(29, 'x');  // as long as a LastName is: no space in its key
+    Add({{kFieldLastName, full}});
     Criteria none;
     ASSERT_EQ(Select(all, none), 1);
-    // Key order: Adams, Zoller, Ústí, Übel, ærø.
+    // Key order: Adams, Zoller, Ústí, Übel, ærø, éxx…x.
     TypedEntries typed;
     typed.typed[1] = 1;
     struct Case {
@@ -398,6 +401,9 @@ TEST_F(PassesTest, TypedFindsTakeAnAccentedFirstLetterInEitherCase)
             EXPECT_EQ(data().FindRecords(kFindFromFirst, kFindKey, c.bytes), k.position);
         }
     }
+    const std::string fullTyped = "\xC9" + std::string(29, 'X');
+    c.text(dbh::kKeyText, fullTyped.c_str());
+    EXPECT_EQ(data().FindRecords(kFindFromFirst, kFindKey, c.bytes), 5);
     // A text no key starts lands where it would go in capitals, as before.
     c.text(dbh::kKeyText, "\xFC" "x");
     EXPECT_EQ(data().FindRecords(kFindFromFirst, kFindKey, c.bytes), 4);
@@ -540,6 +546,17 @@ TEST_F(PassesTest, DuplicatesEqualOnlyWithQuestionMarksAreKeptAndCounted)
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(counts.repeats, 0);
     EXPECT_EQ(counts.unsure, 3);
+    EXPECT_FALSE(counts.stopped);
+
+    // A walk the user stops at once found nothing, and says it stopped.
+    struct Stopping : DbHost {
+        bool AbortRequested() override { return true; }
+    } stopping;
+    DbHost* previous = SetDbHost(&stopping);
+    EXPECT_EQ(data().DeleteDuplicateRecords({}, &counts), 0);
+    SetDbHost(previous);
+    EXPECT_TRUE(counts.stopped);
+    EXPECT_EQ(counts.unsure, 0);
 }
 
 TEST_F(PassesTest, BulkMailPresortTiersAndTheFirstClassMinimum)
