@@ -283,7 +283,10 @@ bool DatabaseShellDocument::OnCommand(uint32_t id)
     }
     case kCmdSortCombo: {
         const auto* data = main ? dynamic_cast<const CChoosenField*>(main->PendingCommandData()) : nullptr;
-        if (data)
+        // The bulk-mail entry names the order the list is in already.
+        if (data && data->index >= kSortByBulkMail)
+            database_->UpdateSortToolBar();
+        else if (data)
             database_->SortRecords(1, data->index <= 0 ? -1 : FieldIdByIndex(data->index - 1));
         return true;
     }

@@ -10,6 +10,7 @@
 
 #include "app/tool_bar_buttons.h"
 #include "database/field_table.h"
+#include "dbdoc/cdb_document.h"
 #include "foundation/cp1252.h"
 #include "records/command_ids.h"
 
@@ -201,8 +202,16 @@ bool CToolBarDB::IsMissingFromInsertField(const std::string& text) const
 
 void CToolBarDB::SetSortField(int32_t index)
 {
-    if (sort_)
-        sort_->setCurrentIndex(index);
+    if (!sort_)
+        return;
+    // The bulk-mail order is the Print Bulk Mail command's, no field to
+    // choose: its entry is there only while the list is in that order.
+    const bool bulkMail = index == kSortByBulkMail;
+    if (bulkMail && sort_->count() == kSortByBulkMail)
+        sort_->addItem("Bulk Mail");
+    else if (!bulkMail && sort_->count() > kSortByBulkMail)
+        sort_->removeItem(kSortByBulkMail);
+    sort_->setCurrentIndex(index);
 }
 
 void CToolBarDB::SetInsertField(int32_t index)

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,15 @@
 
 constexpr int32_t kMaxLiveRecords = 32000;
 constexpr int32_t kRecordCacheSlots = 56;
+
+// What the walk of Delete All Duplicate Records found: the records that
+// repeat an earlier one, and those equal to one but for what "?" may hide.
+struct DuplicateCounts {
+    int32_t repeats = 0;
+    int32_t unsure = 0;
+    bool stopped = false;  // the user stopped the walk
+};
+using DuplicatesAgreement = std::function<bool(const DuplicateCounts&)>;
 
 // What the index walks and the passes hand around: the entry buffer of the
 // index (child, record offset, sequence number, key).
@@ -253,6 +263,9 @@ public:
     // True when the last selection was found through the index, reading
     // only the records it selected, rather than by a pass over the file.
     bool SelectionFromIndex() const { return selectionFromIndex_; }
+    // The records of the last bulk-mail presort whose Country names
+    // another country: they come last, outside the tiers.
+    int32_t BulkMailAbroad() const { return bulkMailAbroad_; }
     // True when the index does not hold the selection the counters count:
     // no pass has built it since the open, the last one could not index
     // every record it selected (a full disk), or the index failed since.
@@ -261,10 +274,15 @@ public:
     int32_t ChangeCategories(const uint8_t* categoryFlags, int32_t operation);
     // Walks the index, which must be in LastName order, and deletes every
     // record equal in fields 0-23 to one before it, as one change; the
-    // user may stop the walk, and what it found by then is deleted. The
-    // number deleted, or -1 when the file could not be read or written (a
-    // failed write leaves every record as it was).
-    int32_t DeleteDuplicateRecords();
+    // user may stop the walk, and what it found by then is deleted. A
+    // record whose equal fields hold "?" is kept and counted as unsure:
+    // an import puts "?" for letters the code page lacks, so "?? ??" may
+    // stand for two different names. agree, when given, is asked before
+    // anything is deleted (only when there is something to delete); false
+    // keeps every record. The number deleted, or -1 when the file could
+    // not be read or written (a failed write leaves every record as it
+    // was); counts, when given, receives what the walk found.
+    int32_t DeleteDuplicateRecords(const DuplicatesAgreement& agree = {}, DuplicateCounts* counts = nullptr);
     int32_t FindRecords(int32_t direction, int32_t kind, const uint8_t* criteria);
     int32_t IncrementalFind(const TypedEntries& typed, bool keyOnly);
     // Whether the current buffer passes the category filter.
@@ -326,6 +344,14 @@ private:
     void SyncSavedCopy();
     void ClearCurrent();
     int32_t RunBulkMailPresort(std::vector<std::string>& keys, const std::vector<int32_t>& offsets);
+    // Incremental find from the entry in entry_ on: the position of the
+    // first record the typed texts start, or -1 (keyColumn >= 0: at the
+    // first record that column no longer starts).
+    int32_t WalkTyped(const TypedEntries& typed, int32_t keyColumn);
+    // Puts the cursor on the first key that starts with the text (of at
+    // most size bytes) in either case of its first letter, else where the
+    // text would go in capitals; LocateKey's result.
+    int32_t LocateTypedKey(const char* text, size_t size);
     // The query of a selection found through the index (index_query_pass.cpp):
     // 1 done, 0 when the index cannot answer it (the pass over the file
     // must), -1 failed.
@@ -358,6 +384,7 @@ private:
     Located located_;
     uint64_t recordChanges_ = 0;
     bool selectionFromIndex_ = false;
+    int32_t bulkMailAbroad_ = 0;
     bool selectionFailed_ = false;
 
     bool open_ = false;

@@ -43,3 +43,11 @@ bool DatabaseConfirm(int32_t code, const char* extra)
 }
 
 std::string AboutFile(const std::string& fileName) { return fileName.empty() ? std::string() : fileName + ": "; }
+
+std::string BulkMailAbroadText(int32_t abroad)
+{
+    return std::to_string(abroad) + (abroad == 1 ? " record names" : " records name") +
+           " another country than the United States in its Country field. A US bulk-mail presort has no place "
+           "for " +
+           (abroad == 1 ? "it, so it comes" : "them, so they come") + " last, after every tier.";
+}

@@ -17,3 +17,6 @@ bool DatabaseConfirm(int32_t code, const char* extra = nullptr);
 // "NAME: " to put before a message about the file of that name (nothing
 // for a file without one).
 std::string AboutFile(const std::string& fileName);
+// What a bulk-mail presort says of the records it set apart because their
+// Country names another country (abroad of them, more than 0).
+std::string BulkMailAbroadText(int32_t abroad);

@@ -1,7 +1,8 @@
 // DataFile: deleting the records that repeat an earlier record field for
-// field.
+// field, once the user agrees.
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -17,22 +18,29 @@ constexpr int32_t kStringWorking = 255;
 constexpr int32_t kProgressShowAt = 100;
 
 // Fields 0-23 as one string, each behind its length: two records are
-// duplicates exactly when their strings are equal.
-std::string FieldsImage(const CardRecord& record)
+// equal exactly when their strings are. *question tells whether a field
+// holds "?", the letter an import puts for one the code page lacks.
+std::string FieldsImage(const CardRecord& record, bool* question)
 {
     std::string image;
+    *question = false;
     for (int32_t id = 0; id < kBodyFieldCount; ++id) {
         const uint8_t length = record.GetFieldLength(id);
+        const char* body = reinterpret_cast<const char*>(record.FieldBody(id));
         image += char(length);
-        image.append(reinterpret_cast<const char*>(record.FieldBody(id)), length);
+        image.append(body, length);
+        *question = *question || std::string_view(body, length).find('?') != std::string_view::npos;
     }
     return image;
 }
 
 }  // namespace
 
-int32_t DataFile::DeleteDuplicateRecords()
+int32_t DataFile::DeleteDuplicateRecords(const DuplicatesAgreement& agree, DuplicateCounts* counts)
 {
+    DuplicateCounts found;
+    if (counts)
+        *counts = found;
     if (!IndexOpen())
         return -1;
     FlushRecordCache();
@@ -55,8 +63,10 @@ int32_t DataFile::DeleteDuplicateRecords()
         index_->GoFirst();
         DbIndexEntry e;
         while (index_->GetNext(&e) == 1) {
-            if (!progress.Step())
+            if (!progress.Step()) {
+                found.stopped = true;
                 break;
+            }
             ReadRecordAt(e.recordPosition, &load_, 0);
             if (load_.IsReadFailed())
                 return -1;
@@ -64,11 +74,21 @@ int32_t DataFile::DeleteDuplicateRecords()
                 seen.clear();
                 groupKey = e.key;
             }
-            if (!seen.insert(FieldsImage(load_)).second)
+            bool question = false;
+            if (seen.insert(FieldsImage(load_, &question)).second)
+                continue;
+            // Equal letters for letters is the same person; "?" for "?"
+            // may be two names the import could not keep.
+            if (question)
+                ++found.unsure;
+            else
                 duplicates.push_back({e, load_.Flags()});
         }
     }
-    if (duplicates.empty())
+    found.repeats = int32_t(duplicates.size());
+    if (counts)
+        *counts = found;
+    if (duplicates.empty() || (agree && !agree(found)))
         return 0;
     {
         // One change for the whole pass: the old flags go into the journal

@@ -1,7 +1,9 @@
 // DataFile: find (four kinds, three directions) and incremental find.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "database/data_file.h"
 #include "database/field_table.h"
@@ -9,6 +11,7 @@
 #include "database/progress_window.h"
 #include "database/record_file_format.h"
 #include "database/record_key.h"
+#include "foundation/cp1252.h"
 #include "foundation/cstr.h"
 
 namespace {
@@ -53,12 +56,8 @@ int32_t DataFile::FindRecords(int32_t direction, int32_t kind, const uint8_t* cr
             return -1;
         position += backward ? -1 : 1;
         if (kind == kFindKey) {
-            char key[kIndexKeySize];
-            StrCopyN(key, reinterpret_cast<const char*>(criteria + (dbh::kKeyText - kCriteriaBase)), kIndexKeySize);
-            key[0] = KeyUpper(key[0]);
-            std::memcpy(entry_.key, key, sizeof key);
-            entry_.sequence = 0;
-            if (index_->LocateKey(&entry_) == -2)
+            if (LocateTypedKey(reinterpret_cast<const char*>(criteria + (dbh::kKeyText - kCriteriaBase)),
+                               dbh::kKeyTextSize) == -2)
                 return -1;
             const int32_t offset = entry_.recordPosition;
             position = ComputeCurrentPosition(false);
@@ -98,24 +97,36 @@ int32_t DataFile::IncrementalFind(const TypedEntries& typed, bool keyOnly)
         keyColumn = -1;
     const bool keyTyped = keyColumn >= 0 && typed.typed[keyColumn] && typed.texts[keyColumn][0];
 
-    if (keyTyped) {
-        StrCopyN(entry_.key, typed.texts[keyColumn], 64);
-        entry_.key[0] = KeyUpper(entry_.key[0]);
-        entry_.sequence = 0;
-        if (index_->LocateKey(&entry_) == -2)
-            return -1;
-    } else {
+    if (!keyTyped) {
         if (keyOnly)
             return -1;
         index_->GoFirst();
         if (index_->GetNext(&entry_) != 1)
             return -1;
+        return WalkTyped(typed, -1);
     }
+    // Keys of an accented first letter stand in the index in two places,
+    // one for each case.
+    const char* text = typed.texts[keyColumn];
+    for (const char first : KeyFirstLetters(text[0])) {
+        StrCopyN(entry_.key, text, int32_t(sizeof typed.texts[keyColumn]));
+        entry_.key[0] = first;
+        entry_.sequence = 0;
+        if (index_->LocateKey(&entry_) == -2)
+            continue;
+        if (const int32_t position = WalkTyped(typed, keyColumn); position >= 0)
+            return position;
+    }
+    return -1;
+}
+
+int32_t DataFile::WalkTyped(const TypedEntries& typed, int32_t keyColumn)
+{
     for (;;) {
         ReadRecordAt(entry_.recordPosition, &load_, 0);
         if (load_.IsReadFailed())
             return -1;
-        const int32_t match = PrefixMatch(load_, typed, keyTyped ? keyColumn : -1);
+        const int32_t match = PrefixMatch(load_, typed, keyColumn);
         if (match < 0)
             return -1;
         if (match > 0) {
@@ -128,4 +139,27 @@ int32_t DataFile::IncrementalFind(const TypedEntries& typed, bool keyOnly)
         if (step != 1)
             return -1;
     }
+}
+
+int32_t DataFile::LocateTypedKey(const char* text, size_t size)
+{
+    const std::string_view typed(text, size_t(StrLengthBounded(text, int32_t(size) - 1)));
+    const std::string firsts = KeyFirstLetters(typed.empty() ? 0 : typed[0]);
+    auto locate = [&](char first) {
+        StrCopyN(entry_.key, text, int32_t(std::min(size, sizeof entry_.key)));
+        entry_.key[0] = first;
+        entry_.sequence = 0;
+        return index_->LocateKey(&entry_);
+    };
+    auto startsTyped = [&](int32_t result) {
+        const std::string_view key(entry_.key);
+        return result != -2 && key.size() >= typed.size() &&
+               Cp1252EqualIgnoringCase(key.substr(0, typed.size()), typed);
+    };
+    for (const char first : firsts) {
+        if (const int32_t result = locate(first); startsTyped(result))
+            return result;
+    }
+    // No key starts with the text: the place it would have in capitals.
+    return locate(firsts[0]);
 }

@@ -15,24 +15,27 @@
 #include "database/record_file_format.h"
 #include "database/record_key.h"
 #include "foundation/byte_order.h"
+#include "foundation/cp1252.h"
 #include "foundation/cstr.h"
 #include "foundation/win_error.h"
 
 namespace {
 
-// The bytes a query letter matches: the query compares A-Z in any case.
-// Upper case sorts first.
+// The query compares every letter with two cases in either case, as
+// the pass over the file does.
+char Folded(char c) { return char(Cp1252ToUpper(uint8_t(c))); }
+
+// The bytes a query letter matches. In the code page a capital always
+// has the lower byte, so upper case sorts first.
 int Variants(char folded, char out[2])
 {
     out[0] = folded;
-    if (folded >= 'A' && folded <= 'Z') {
-        out[1] = char(folded - 'A' + 'a');
-        return 2;
-    }
-    return 1;
+    const char lower = char(Cp1252ToLower(uint8_t(folded)));
+    if (lower == folded)
+        return 1;
+    out[1] = lower;
+    return 2;
 }
-
-char Folded(char c) { return KeyUpper(c); }
 
 bool StartsWithFolded(const char* key, const std::string& prefix)
 {

@@ -8,11 +8,14 @@
 #include "database/field_table.h"
 #include "database/record_file_format.h"
 #include "foundation/byte_order.h"
+#include "foundation/cp1252.h"
 #include "foundation/cstr.h"
 
 namespace {
 
-uint8_t Fold(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 'a' + 'A') : c; }
+// Every letter of the code page with two cases, accented ones too: a
+// lower-case u with diaeresis finds the capital as "apfel" finds "Apfel".
+uint8_t Fold(uint8_t c) { return Cp1252ToUpper(c); }
 
 bool EqualFolded(const uint8_t* a, const uint8_t* b, size_t n)
 {

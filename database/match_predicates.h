@@ -15,7 +15,11 @@ struct TypedEntries;
 // less this one.
 constexpr uint32_t kCriteriaBase = 222;
 
-// Every non-empty value of the 21 columns occurs in its field (A-Z in any
+// Text comparisons ignore the case of every letter the code page has in
+// two cases (A-Z, the accented capitals from 0xC0 and S, Z, OE, Y with
+// their marks); "greater" and "less" compare bytes.
+
+// Every non-empty value of the 21 columns occurs in its field (in any
 // case). The selection set (criterion 1) or the Find One values.
 bool FindOneMatch(const CardRecord& record, const uint8_t* criteria, bool selectionSet);
 // allFields: the search text occurs in some text field (an empty text

@@ -5,6 +5,8 @@
 #include "database/card_record.h"
 #include "database/database_header.h"
 #include "database/field_table.h"
+#include "database/us_postal_address.h"
+#include "foundation/cp1252.h"
 
 namespace {
 
@@ -21,7 +23,9 @@ void AppendPadded(char* key, int32_t at, const CardRecord& record, int32_t id, i
 void BuildIndexKey(const CardRecord& record, const SortSpec& order, char* key)
 {
     if (order.bulkMail) {
-        key[kBulkTier] = ' ';
+        char country[256];
+        record.GetFieldText(kFieldCountry, country);
+        key[kBulkTier] = IsUsCountry(country) ? ' ' : kBulkTierAbroad;
         AppendPadded(key, kBulkZip, record, kFieldZipCode, kBulkZipSize);
         AppendPadded(key, kBulkState, record, kFieldState, kBulkStateSize);
         key[kBulkKeyLength] = 0;
@@ -42,4 +46,13 @@ void BuildIndexKey(const CardRecord& record, const SortSpec& order, char* key)
         key[length] = 0;
         key[0] = KeyUpper(key[0]);
     }
+}
+
+std::string KeyFirstLetters(char c)
+{
+    std::string letters(1, char(Cp1252ToUpper(uint8_t(c))));
+    const char lower = char(Cp1252ToLower(uint8_t(c)));
+    if (lower != letters[0] && KeyUpper(lower) == lower)
+        letters += lower;
+    return letters;
 }

@@ -62,6 +62,7 @@ int32_t DataFile::BuildSelection(const uint8_t* categoryFlags, const uint8_t* cr
         bool& on;
     } pass(rebuilding_);
     selectionFromIndex_ = false;
+    bulkMailAbroad_ = 0;
     FlushRecordCache();
     DropCacheEntry(-2);
     // A pass over the whole file asks the disk how long it is: bytes
@@ -174,6 +175,8 @@ int32_t DataFile::RunBulkMailPresort(std::vector<std::string>& keys, const std::
     const int mode = sortSpec_.bulkMail == 1 ? 1 : 2;
     DbWorkingWindow working(WorkingMessage(kStringBulkMailSorting), mode == 1 ? 5 : 7);
     AssignBulkMailTiers(keys, mode);
+    bulkMailAbroad_ = int32_t(std::count_if(keys.begin(), keys.end(),
+                                            [](const std::string& key) { return key[kBulkTier] == kBulkTierAbroad; }));
     working.SetPos(mode == 1 ? 3 : 4);
 
     // Within a tier and key, records keep the order of the file, as the

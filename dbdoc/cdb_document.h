@@ -63,6 +63,10 @@ enum : int32_t {
     kCriterionQuery = 3,
 };
 
+// The tool bar's Sort by entries: 0 none, then the field of each column,
+// and while the list is in bulk-mail order an entry that says so.
+constexpr int32_t kSortByBulkMail = kEntryColumnCount + 1;
+
 class CDBDocument : public DbDocument, public FilteredEditOwner {
 public:
     CDBDocument();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "dbdoc/cdb_document.h"
 #include "dbdoc/view_browser.h"
 #include "foundation/alert_sink.h"
+#include "foundation/alerts.h"
 #include "foundation/byte_order.h"
 
 namespace {
@@ -26,6 +28,30 @@ void CriteriaDigits(uint16_t value, int32_t digits[3])
         digits[i] = value % 10;
         value /= 10;
     }
+}
+
+// What Delete All Duplicate Records says of the records it keeps though
+// they equal another: "?" stands in them where an import may have put it
+// for letters the code page lacks, so "?? ??" may be two people.
+std::string UnsureDuplicatesText(const DuplicateCounts& found)
+{
+    if (found.unsure == 0)
+        return {};
+    return "\n\n" + std::to_string(found.unsure) + (found.unsure == 1 ? " record equals" : " records equal") +
+           " another only with \"?\" in the same places and " + (found.unsure == 1 ? "is" : "are") +
+           " kept: an import writes \"?\" for letters the database's character set has no place for, so they "
+           "may be different people.";
+}
+
+// Deleting duplicates cannot be undone: the user hears how many go first.
+bool AgreeToDeleteDuplicates(const DuplicateCounts& found)
+{
+    const std::string text = std::to_string(found.repeats) +
+                              (found.repeats == 1 ? " record repeats" : " records repeat") +
+                              " an earlier record in every field and will be deleted. This cannot be undone." +
+                              UnsureDuplicatesText(found) + "\n\nDelete " +
+                              (found.repeats == 1 ? "it?" : "them?");
+    return AlertConfirmDestructive(text.c_str(), 0) == 1;
 }
 
 }  // namespace
@@ -73,7 +99,7 @@ int32_t CDBDocument::SortComboIndex() const
 {
     const SortSpec& order = Data().GetSortSpec();
     if (order.bulkMail != 0)
-        return 1;
+        return kSortByBulkMail;
     for (uint16_t id : order.fields) {
         if (id == dbsort::kNone)
             continue;
@@ -144,6 +170,8 @@ int16_t CDBDocument::ApplyBulkMail(uint8_t mode)
     Data().SetSortSpec(order);
     RebuildSelection(kPassBuild);
     UpdateSortToolBar();
+    if (const int32_t abroad = Data().BulkMailAbroad(); abroad > 0)
+        AlertNote(BulkMailAbroadText(abroad).c_str(), 0);
     return 0;
 }
 
@@ -245,7 +273,12 @@ void CDBDocument::DeleteAllDuplicates()
         data.SetSortSpec(byLastName);
         DbDocument::RebuildSelection();
     }
-    data.DeleteDuplicateRecords();
+    DuplicateCounts found;
+    // A walk the user stopped or a file that failed found no answer.
+    if (data.DeleteDuplicateRecords(AgreeToDeleteDuplicates, &found) == 0 && found.repeats == 0 && !found.stopped)
+        AlertNote(("No record repeats another in every field; nothing was deleted." + UnsureDuplicatesText(found))
+                      .c_str(),
+                  0);
     if (resorted)
         data.SetSortSpec(saved);
     RebuildSelection(kPassCommitAndBuild);

@@ -103,6 +103,33 @@ TEST(DbTool, QueryAndPresortSelect)
     EXPECT_NE(Db("query " + db + " State sideways x"), 0);
 }
 
+// Warszawa's, Dresden's and Oslo's postcodes are no US ZIP codes, whatever
+// their digits: the presort puts their records last, as A, and says so
+// beside the table.
+TEST(DbTool, PresortSetsAddressesAbroadLastAndSaysHowMany)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("abroad.txt"), "Anna\tNowak\t\t\t\t\tWarszawa\t\t00-001\tPoland\n"
+                                           "Jens\tBauer\t\t\t\t\tDresden\t\t01067\tDeutschland\n"
+                                           "Ola\tHansen\t\t\t\t\tOslo\t\t0154\tNorway\n");
+    ASSERT_EQ(Shell(dir, "\"$T\" db new m.dqx && \"$T\" db fill m.dqx 600 --seed 2 && "
+                         "\"$T\" dbdoc import m.dqx abroad.txt --delimiter 2 > /dev/null && "
+                         "\"$T\" db presort m.dqx > p.txt 2> said.txt"),
+              0);
+    std::istringstream lines(ReadFileBytes(dir.file("p.txt")));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 604u);
+    EXPECT_NE(rows[600][0], 'A');
+    for (size_t i = 601; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].substr(0, 2), "A\t") << rows[i];
+    EXPECT_NE(rows[603].find("\tNorway\t"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dir.file("said.txt")),
+              "db presort: 3 records name another country than the United States in its Country field. A US "
+              "bulk-mail presort has no place for them, so they come last, after every tier.\n");
+}
+
 int RunCommand(const std::string& command, const std::string& err);
 
 TEST(DbTool, BadFilesAndArgumentsFailWithoutACrash)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "database/bulk_mail_tiers.h"
+#include "database/db_host.h"
 #include "database/match_predicates.h"
 #include "database/record_file_format.h"
 #include "database/record_key.h"
@@ -93,6 +94,49 @@ TEST(MatchPredicates, FindValuesSearchAndCombinedCriteria)
     // Slots without a terminator are read no further than their size.
     std::memset(c.at(dbh::kSearchText), 'v', dbh::kSearchTextSize);
     EXPECT_FALSE(SearchAllMatch(r, c.bytes, true));
+}
+
+// Find, query and search fold every letter the code page has in two
+// cases, as A-Z; signs and the letters without a capital stay themselves,
+// and "greater" and "less" still compare bytes.
+TEST(MatchPredicates, AccentedLettersMatchInEitherCase)
+{
+    CardRecord r;
+    // "Übel", "MÜLLER", "Ústí", "ŠŒŽŸ", "Größe 3×4"
+    Record(r, {{kFieldFirstName, "\xDC" "bel"}, {kFieldLastName, "M\xDCLLER"}, {kFieldCity, "\xDAst\xED"},
+               {kFieldCompany, "\x8A\x8C\x8E\x9F"}, {kFieldTitle, "Gr\xF6\xDF" "e 3\xD7" "4"}});
+    Criteria c;
+    struct Case {
+        int32_t field;
+        uint8_t op;
+        const char* value;
+        bool match;
+    } cases[] = {
+        {kFieldFirstName, 0, "\xFC" "bel", true},   // übel
+        {kFieldLastName, 0, "m\xFCller", true},     // müller
+        {kFieldLastName, 1, "\xFCller", true},
+        {kFieldCity, 0, "\xFAst\xED", true},       // ústí
+        {kFieldCity, 2, "ST\xCD", true},            // STÍ
+        {kFieldCity, 3, "ST\xCD", false},
+        {kFieldCompany, 0, "\x9A\x9C\x9E\xFF", true},  // šœžÿ
+        {kFieldTitle, 2, "GR\xD6\xDF" "E", true},  // GRÖßE: ß has no capital
+        {kFieldTitle, 2, "GR\xD6SSE", false},
+        {kFieldTitle, 2, "3\xF7" "4", false},       // ÷ is not ×
+        {kFieldFirstName, 0, "\xFD" "bel", false},  // ý is not Ü
+        {kFieldFirstName, 4, "\xFC", false},        // bytes: Ü (DC) < ü (FC)
+        {kFieldFirstName, 5, "\xFC", true},
+    };
+    for (const Case& k : cases) {
+        c.query(k.field, k.op, k.value);
+        EXPECT_EQ(QueryMatch(r, c.bytes), k.match) << int(k.op) << " " << k.value;
+    }
+    c.text(dbh::kSelectionValues + 1 * dbh::kFindValueSize, "\xFCll");  // LastName holds "üll"
+    EXPECT_TRUE(FindOneMatch(r, c.bytes, true));
+    c.text(dbh::kSearchText, "\xFA" "ST");
+    EXPECT_TRUE(SearchAllMatch(r, c.bytes, true));
+    PutU16LE(c.at(dbh::kKeySearchField), kFieldFirstName);
+    c.text(dbh::kKeyText, "\xFC" "b");
+    EXPECT_TRUE(SearchAllMatch(r, c.bytes, false));
 }
 
 TEST(MatchPredicates, CategoryModesAndInversion)
@@ -325,6 +369,48 @@ TEST_F(PassesTest, IncrementalFindFollowsTheTypedPrefixes)
     EXPECT_EQ(data().IncrementalFind(typed, false), 0);  // Jones, Amy
 }
 
+// The index folds only A-Z in the first letter of its keys: a name that
+// begins with an accented letter stands there in the case it was written
+// in. The typed finds find it whatever the case of what was typed.
+TEST_F(PassesTest, TypedFindsTakeAnAccentedFirstLetterInEitherCase)
+{
+    Add({{kFieldLastName, "Adams"}});
+    Add({{kFieldLastName, "\xDC" "bel"}});            // Übel
+    Add({{kFieldLastName, "\xDA" "st\xED"}});         // Ústí
+    Add({{kFieldLastName, "\xE6r\xF8"}});             // ærø, written small
+    Add({{kFieldLastName, "Zoller"}});
+    const std::string full = "\xE9" + std::string(29, 'x');  // as long as a LastName is: no space in its key
+    Add({{kFieldLastName, full}});
+    Criteria none;
+    ASSERT_EQ(Select(all, none), 1);
+    // Key order: Adams, Zoller, Ústí, Übel, ærø, éxx…x.
+    TypedEntries typed;
+    typed.typed[1] = 1;
+    struct Case {
+        const char* text;
+        int32_t position;
+    } cases[] = {{"\xFC" "b", 3}, {"\xDC" "BEL", 3}, {"\xFA" "st", 2}, {"\xC6R\xD8", 4}, {"\xE6r", 4},
+                 {"zo", 1},       {"\xFC" "x", -1}};
+    Criteria c;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        std::strcpy(typed.texts[1], k.text);
+        EXPECT_EQ(data().IncrementalFind(typed, true), k.position);
+        c.text(dbh::kKeyText, k.text);
+        if (k.position >= 0) {
+            EXPECT_EQ(data().FindRecords(kFindFromFirst, kFindKey, c.bytes), k.position);
+        }
+    }
+    const std::string fullTyped = "\xC9" + std::string(29, 'X');
+    c.text(dbh::kKeyText, fullTyped.c_str());
+    EXPECT_EQ(data().FindRecords(kFindFromFirst, kFindKey, c.bytes), 5);
+    // A text no key starts lands where it would go in capitals, as before.
+    c.text(dbh::kKeyText, "\xFC" "x");
+    EXPECT_EQ(data().FindRecords(kFindFromFirst, kFindKey, c.bytes), 4);
+    c.text(dbh::kKeyText, "b");
+    EXPECT_EQ(data().FindRecords(kFindFromFirst, kFindKey, c.bytes), 1);
+}
+
 TEST_F(PassesTest, CategoriesChangeOnlyTheMaskedBitsOfTheSelection)
 {
     const int32_t in = Add({{kFieldLastName, "In"}}, 0x0011);
@@ -420,6 +506,59 @@ TEST_F(PassesTest, DuplicatesAreFoundAcrossCaseOfTheNameAndOnlyWhenEveryFieldIsE
     EXPECT_EQ(data().GetLiveCount(), 2 + kBodyFieldCount + 1);
 }
 
+// Names an import could not keep become "?": two people of different
+// names are then equal in every field. They are kept and counted, and the
+// user is asked before anything goes; "no" keeps every record.
+TEST_F(PassesTest, DuplicatesEqualOnlyWithQuestionMarksAreKeptAndCounted)
+{
+    Add({{kFieldLastName, "??"}, {kFieldFirstName, "??"}});  // two Japanese names
+    Add({{kFieldLastName, "??"}, {kFieldFirstName, "??"}});
+    Add({{kFieldLastName, "???????"}, {kFieldFirstName, "?????"}, {kFieldCity, "Athens"}});  // sisters
+    Add({{kFieldLastName, "???????"}, {kFieldFirstName, "?????"}, {kFieldCity, "Athens"}});
+    Add({{kFieldLastName, "Smith"}, {kFieldCustom1, "Call?"}});
+    Add({{kFieldLastName, "Smith"}, {kFieldCustom1, "Call?"}});
+    Add({{kFieldLastName, "Smith"}, {kFieldCustom1, "Call"}});
+    Add({{kFieldLastName, "Smith"}, {kFieldCustom1, "Call"}});
+    Add({{kFieldLastName, "Smith"}, {kFieldCustom1, "Call"}});
+    Criteria none;
+    ASSERT_EQ(Select(all, none), 1);
+    std::vector<DuplicateCounts> asked;
+    DuplicateCounts counts;
+    EXPECT_EQ(data().DeleteDuplicateRecords([&](const DuplicateCounts& c) { asked.push_back(c); return false; },
+                                            &counts),
+              0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].repeats, 2);
+    EXPECT_EQ(asked[0].unsure, 3);
+    EXPECT_EQ(counts.repeats, 2);
+    EXPECT_FALSE(counts.stopped);
+    EXPECT_EQ(data().GetLiveCount(), 9);
+    EXPECT_EQ(data().GetDeletedCount(), 0);
+
+    EXPECT_EQ(data().DeleteDuplicateRecords([](const DuplicateCounts&) { return true; }, &counts), 2);
+    EXPECT_EQ(data().GetLiveCount(), 7);
+    EXPECT_EQ(counts.unsure, 3);
+    // Nothing left to delete: nobody is asked.
+    asked.clear();
+    EXPECT_EQ(data().DeleteDuplicateRecords([&](const DuplicateCounts& c) { asked.push_back(c); return true; },
+                                            &counts),
+              0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(counts.repeats, 0);
+    EXPECT_EQ(counts.unsure, 3);
+    EXPECT_FALSE(counts.stopped);
+
+    // A walk the user stops at once found nothing, and says it stopped.
+    struct Stopping : DbHost {
+        bool AbortRequested() override { return true; }
+    } stopping;
+    DbHost* previous = SetDbHost(&stopping);
+    EXPECT_EQ(data().DeleteDuplicateRecords({}, &counts), 0);
+    SetDbHost(previous);
+    EXPECT_TRUE(counts.stopped);
+    EXPECT_EQ(counts.unsure, 0);
+}
+
 TEST_F(PassesTest, BulkMailPresortTiersAndTheFirstClassMinimum)
 {
     int n = 0;
@@ -460,6 +599,52 @@ TEST_F(PassesTest, BulkMailPresortTiersAndTheFirstClassMinimum)
     EXPECT_EQ(FieldOf(data().Current(), kFieldZipCode), "77701");
 }
 
+// Bulk-mail postage is for US addresses: a record whose Country names
+// another country comes last, outside the tiers, and is counted, however
+// its postcode would group. No Country, or the United States, is at home.
+TEST_F(PassesTest, BulkMailSetsAddressesAbroadApartAfterEveryTier)
+{
+    int n = 0;
+    auto add = [&](const char* zip, const char* country, int count) {
+        for (int i = 0; i < count; ++i, ++n)
+            Add({{kFieldZipCode, zip}, {kFieldCountry, country}, {kFieldLastName, std::to_string(n)}});
+    };
+    add("02108", "", 5);
+    add("02109", "USA", 3);
+    add("02110", " united states ", 2);
+    add("00-001", "Poland", 10);
+    add("01067", "Germany", 20);
+    add("0154", "Norway", 460);
+    SortSpec order;
+    order.bulkMail = 1;
+    data().SetSortSpec(order);
+    Criteria none;
+    ASSERT_EQ(Select(all, none), 1);
+    ASSERT_EQ(data().GetLiveCount(), 500);
+    EXPECT_EQ(data().BulkMailAbroad(), 490);
+    std::vector<std::string> keys;
+    DbIndexEntry e;
+    data().Index().GoFirst();
+    while (data().Index().GetNext(&e) == 1)
+        keys.push_back(e.key);
+    // Boston's ten make a 3-digit group of their own.
+    EXPECT_EQ(keys[0].substr(0, 6), "102108");
+    EXPECT_EQ(keys[9].substr(0, 6), "102110");
+    EXPECT_EQ(keys[10].substr(0, 7), "A00-001");
+    EXPECT_EQ(keys[20].substr(0, 6), "A01067");
+    EXPECT_EQ(keys[499].substr(0, 5), "A0154");
+    // A record abroad is found by its key as any other.
+    ASSERT_GE(data().GotoRecord(20, true, true), 0);
+    EXPECT_EQ(FieldOf(data().Current(), kFieldCountry), "Germany");
+    const int32_t moved = data().MoveBy(true, 1, true, true);
+    EXPECT_EQ(moved, data().CurrentOffset());
+    EXPECT_EQ(FieldOf(data().Current(), kFieldZipCode), "01067");
+    // Without the bulk-mail order nothing is set apart.
+    data().SetSortSpec(SortSpec{});
+    ASSERT_EQ(Select(all, none), 1);
+    EXPECT_EQ(data().BulkMailAbroad(), 0);
+}
+
 // The index answers a "starts with" query on the field it is ordered by.
 // Whatever the spelling of the names and of the value, it selects what a
 // pass over every record selects, in the same order with the same counts;
@@ -468,7 +653,8 @@ TEST_F(PassesTest, AQueryOnTheOrderedFieldSelectsWhatAPassOverTheFileWould)
 {
     const char* const names[] = {"Williams", "williams", "WILLIAMS", "WiLLiams", "Williamson", "Will", "Wilde",
                                  "Wi",       "W",        "Willi\xE9", "Wil liams", "Walker",   "",     "Vail",
-                                 "willIAMS", "O'Brien",  "Willa",    "WILL",       "wILLIAMS", "Wim"};
+                                 "willIAMS", "O'Brien",  "Willa",    "WILL",       "wILLIAMS", "Wim",
+                                 "\xDC" "bel", "\xFC" "bel", "\xDC" "BEL", "M\xFCller", "M\xDCLLER", "\xDF"};
     int n = 0;
     int32_t deleted = -1;
     for (int round = 0; round < 3; ++round) {
@@ -497,7 +683,8 @@ TEST_F(PassesTest, AQueryOnTheOrderedFieldSelectsWhatAPassOverTheFileWould)
     };
     Criteria none;
     for (const char* value :
-         {"will", "WILLIAMS", "w", "wI", "williamsonx", "Willi\xE9", "Wil l", "will ", "zz", "o'b", "V"}) {
+         {"will", "WILLIAMS", "w", "wI", "williamsonx", "Willi\xE9", "Wil l", "will ", "zz", "o'b", "V",
+          "\xFC" "bel", "\xDC", "m\xFC", "MILLI\xC9", "\xDF"}) {
         SCOPED_TRACE(value);
         ASSERT_EQ(Select(all, none), 1);
         Criteria q;

@@ -318,4 +318,64 @@ TEST_F(DatabaseEdgesJourney, AnotherUsersDatabaseOpensReadOnlyToBrowseSortQueryE
     EXPECT_EQ(beside.join(" ").toStdString(), "Card.lqx Mine.dqx Theirs.dqx cards.pdf selection.txt");
 }
 
+// Contacts from Japan and Greece, imported through the window from a
+// UTF-8 file: their names become "?" in the database's character set, and
+// two people become equal in every field. Delete All Duplicate Records
+// says how many it deletes and waits for the answer: Cancel deletes
+// nothing, and the "?" names are never taken for the same person.
+TEST_F(DatabaseEdgesJourney, DeleteAllDuplicatesAsksWithTheCountAndKeepsNamesTheImportCouldNotKeep)
+{
+    const std::string path = TempFile("Friends.dqx");
+    const std::string first = TempFile("first.txt");
+    WriteFileBytes(first, "Anna\tAdams\n");
+    Tool("db new '" + path + "'");
+    Tool("dbdoc import '" + path + "' '" + first + "' --delimiter 2");
+    ASSERT_NE(OpenDatabase(path), nullptr) << alerts.lastText();
+    const std::string file = TempFile("friends.tsv");
+    WriteFileBytes(file, "\xE5\xA4\xAA\xE9\x83\x8E\t\xE5\xB1\xB1\xE7\x94\xB0\r\n"  // 太郎 山田
+                         "\xE8\x8A\xB1\xE5\xAD\x90\t\xE4\xBD\x90\xE8\x97\xA4\r\n"  // 花子 佐藤
+                         "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7\t"
+                         "\xCE\x91\xCE\xBB\xCE\xB5\xCE\xBE\xCE\xAF\xCE\xBF\xCF\x85\r\n"  // Ελένη Αλεξίου
+                         "\xCE\x9C\xCE\xB1\xCF\x81\xCE\xAF\xCE\xB1\t"
+                         "\xCE\x91\xCE\xBB\xCE\xB5\xCE\xBE\xCE\xAF\xCE\xBF\xCF\x85\r\n"  // Μαρία Αλεξίου
+                         "J\xC3\xBCrgen\tM\xC3\xBCller\r\n"
+                         "J\xC3\xBCrgen\tM\xC3\xBCller\r\n");
+    OnNextDialog(ChooseFile(file));
+    OnNextDialog(AcceptImport());
+    ASSERT_TRUE(Trigger("File > Import Database..."));
+    ASSERT_EQ(DatabaseDocument()->Data().GetLiveCount(), 7) << alerts.lastText();
+    CBrsListBox* list = DatabaseDocument()->Browser()->List();
+
+    const std::string unsure = "2 records equal another only with \"?\" in the same places and are kept: an "
+                               "import writes \"?\" for letters the database's character set has no place for, so "
+                               "they may be different people.";
+    alerts.clear();
+    alerts.answer(kIdCancel);
+    ASSERT_TRUE(Trigger("Database > Delete All Duplicate Records"));
+    ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+    EXPECT_EQ(alerts.lastText(), "1 record repeats an earlier record in every field and will be deleted. This "
+                                 "cannot be undone.\n\n" +
+                                     unsure + "\n\nDelete it?");
+    EXPECT_EQ(DatabaseDocument()->Data().GetLiveCount(), 7);
+    EXPECT_EQ(list->RowCount(), 7);
+
+    alerts.clear();
+    alerts.answer(kIdOk);
+    ASSERT_TRUE(Trigger("Database > Delete All Duplicate Records"));
+    EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+    EXPECT_EQ(DatabaseDocument()->Data().GetLiveCount(), 6);
+    EXPECT_EQ(list->RowCount(), 6);
+    int32_t questionNames = 0;
+    for (int32_t row = 0; row < list->RowCount(); ++row)
+        questionNames += list->RowText(row).startsWith("??");
+    EXPECT_EQ(questionNames, 4);
+
+    // Once none repeats, that is said, and why the others stay.
+    alerts.clear();
+    ASSERT_TRUE(Trigger("Database > Delete All Duplicate Records"));
+    ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+    EXPECT_EQ(alerts.lastText(), "No record repeats another in every field; nothing was deleted.\n\n" + unsure);
+    EXPECT_EQ(DatabaseDocument()->Data().GetLiveCount(), 6);
+}
+
 }  // namespace

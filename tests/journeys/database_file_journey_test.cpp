@@ -23,6 +23,7 @@
 
 #include "support/needed_tools.h"
 #include "app/main_frame.h"
+#include "app/tool_bar_db.h"
 #include "database/field_table.h"
 #include "dbdoc/cdb_document.h"
 #include "dbdoc/db_dialogs.h"
@@ -654,6 +655,57 @@ TEST_F(DatabaseFileJourney, BulkMailRecordsPrintOnlyAfterTheSortWasApplied)
         SKIP_FOR_MISSING_TOOL() << "no pdftotext";
     EXPECT_NE(text.find("Big.dqx"), std::string::npos);
     EXPECT_NE(Squeezed(text).find("Page2-1"), std::string::npos) << "250 lines take more than a page";
+}
+
+// A mailing list of US customers with some abroad: the bulk-mail order
+// sets those abroad apart at its end and says how many; the tool bar's
+// Sort by then names the order the list is in, until a field is chosen.
+TEST_F(DatabaseFileJourney, BulkMailSetsAddressesAbroadApartAndTheSortBarSaysSo)
+{
+    const std::string path = TempFile("Mailing.dqx");
+    const std::string abroad = TempFile("abroad.txt");
+    Tool("db new '" + path + "'");
+    Tool("db fill '" + path + "' 250 --seed 7");
+    WriteFileBytes(abroad, "Anna\tNowak\t\t\tul. Dluga 5\t\tWarszawa\t\t00-001\tPoland\n"
+                           "Jens\tBauer\t\t\tAltmarkt 1\t\tDresden\t\t01067\tGermany\n"
+                           "Ola\tHansen\t\t\tKarl Johans gate 1\t\tOslo\t\t0154\tNorway\n");
+    Tool("dbdoc import '" + path + "' '" + abroad + "' --delimiter 2");
+    OnNextDialog(ChooseFile(path));
+    ASSERT_TRUE(Trigger("File > Open > Database..."));
+    ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
+    QComboBox* sortBy = MainWindow()->DatabaseBar()->SortCombo();
+    const int lastName = sortBy->currentIndex();
+
+    OnNextDialog([](QWidget* dialog) {
+        if (!As<CDlgBulkMailSort>(dialog))
+            return;
+        dialog->findChildren<QRadioButton*>()[1]->setChecked(true);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    OnNextDialog(Reject());  // the report's options: no print this time
+    alerts.clear();
+    ASSERT_TRUE(Trigger("File > Print > Print Database Bulk Mail Records"));
+    ASSERT_TRUE(DatabaseDocument()->InBulkMailMode());
+    ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+    EXPECT_EQ(alerts.lastText(), "3 records name another country than the United States in its Country field. A US "
+                                 "bulk-mail presort has no place for them, so they come last, after every tier.");
+    CDBDocument* document = DatabaseDocument();
+    document->SelectRow(250);
+    EXPECT_EQ(document->FieldEdit(FieldIndexOfId(kFieldCountry, 0))->text().toStdString(), "Poland");
+    EXPECT_EQ(sortBy->currentText(), "Bulk Mail");
+    EXPECT_EQ(sortBy->currentIndex(), kSortByBulkMail);
+
+    // Choosing the entry keeps the order; a field sorts by it, and the
+    // entry goes.
+    Q_EMIT sortBy->activated(kSortByBulkMail);
+    Settle();
+    EXPECT_TRUE(DatabaseDocument()->InBulkMailMode());
+    sortBy->setCurrentIndex(lastName);
+    Q_EMIT sortBy->activated(lastName);
+    Settle();
+    EXPECT_FALSE(DatabaseDocument()->InBulkMailMode());
+    EXPECT_EQ(sortBy->count(), kSortByBulkMail);
+    EXPECT_EQ(sortBy->currentIndex(), lastName);
 }
 
 TEST_F(DatabaseFileJourney, MergeAppendsAnotherDatabaseAndSplitWritesTheSelection)

@@ -776,7 +776,10 @@ TEST_F(DatabaseWindowJourney, DeleteAllDuplicateRecordsKeepsOneOfEachAndTheLists
     EXPECT_EQ(ShownRows(), HeldRows());
     EXPECT_EQ(MainWindow()->DatabaseBar()->SortCombo()->currentIndex(), FieldIndexOfId(kFieldCity, 1));
     ExpectRowIsForm();
-    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    // The one question before the records went, with their count.
+    ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+    EXPECT_EQ(alerts.lastText(), "3 records repeat an earlier record in every field and will be deleted. This cannot "
+                                 "be undone.\n\nDelete them?");
 }
 
 TEST_F(DatabaseWindowJourney, EditingOneFieldKeepsTheZipAndStateAsImported)

@@ -17,6 +17,7 @@
 
 #include "database/data_file.h"
 #include "database/database_header.h"
+#include "database/database_messages.h"
 #include "database/database_session.h"
 #include "database/db_journal.h"
 #include "database/field_table.h"
@@ -344,13 +345,17 @@ int RunQuery(const ToolArgs& args)
         return ToolFail("db query: " + UnknownFieldText(args[1], false));
     if (op < 0)
         return ToolFail("db query: unknown operator " + args[2]);
-    if (args[3].size() >= dbh::kQueryValueSize)
+    int32_t lacking = 0;
+    const std::string value = StoredText(args[3], &lacking);
+    if (lacking > 0)
+        return ToolFail("db query: " + LackingText(lacking));
+    if (value.size() >= dbh::kQueryValueSize)
         return ToolFail("db query: the value is longer than 63 characters");
     uint8_t criteria[kDbHeaderSize - kCriteriaBase] = {};
     PutU16LE(criteria, 3);
     PutU16LE(criteria + (dbh::kQueryField - kCriteriaBase), uint16_t(field));
     criteria[dbh::kQueryOperator - kCriteriaBase] = uint8_t(op);
-    std::memcpy(criteria + (dbh::kQueryValue - kCriteriaBase), args[3].c_str(), args[3].size() + 1);
+    std::memcpy(criteria + (dbh::kQueryValue - kCriteriaBase), value.c_str(), value.size() + 1);
     DatabaseSession db;
     if (!db.Open(path, false, true))
         return ToolFail("db query: cannot open " + args[0]);
@@ -374,9 +379,12 @@ int RunPresort(const ToolArgs& args)
     db.Data().SetSortSpec(order);
     uint8_t criteria[kDbHeaderSize - kCriteriaBase] = {};
     int status = 1;
-    if (SelectAll(db, criteria) && !db.Data().DataMark())
+    if (SelectAll(db, criteria) && !db.Data().DataMark()) {
         status = db.Data().GetLiveCount() > 0 ? PrintSelection(db.Data(), "Tier") : 1;
-    else
+        // Said beside the table, which stays one record a line.
+        if (const int32_t abroad = db.Data().BulkMailAbroad(); abroad > 0)
+            std::fprintf(stderr, "db presort: %s\n", BulkMailAbroadText(abroad).c_str());
+    } else
         ToolFail("db presort: cannot read " + args[0]);
     db.CloseUnchanged();
     return status;
@@ -410,6 +418,7 @@ const std::string kDbSyntax = std::string(
     "db new FILE | fill FILE N [--seed S] | dump FILE | verify FILE | repair FILE |\n"
     "     query FILE FIELD OP VALUE | presort FILE [--standard] | bench\n"
     "  --seed S: the records fill makes from the seed S.  --standard: presort as Standard Mail (else First-Class).\n"
+    "  presort heads each record with its tier; records whose Country names another country come last, as A.\n"
     "  OP: 0-11 or starts, ends, contains, notcontains, greater, less, leneq, lenne, lengt, lenlt, blank,\n"
     "      notblank.\n  ") +
     kFieldWordsHelp;

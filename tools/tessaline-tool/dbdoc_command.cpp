@@ -152,7 +152,12 @@ bool Parse(const ToolArgs& args, Options* o, std::string* why)
                 *why = UnknownFieldText(args[i + 1], false);
                 return false;
             }
-            o->queryValue = args[i + 2];
+            int32_t lacking = 0;
+            o->queryValue = StoredText(args[i + 2], &lacking);
+            if (lacking > 0) {
+                *why = LackingText(lacking);
+                return false;
+            }
             i += 2;
         } else {
             *why = "\"" + flag + "\" is no option of dbdoc";

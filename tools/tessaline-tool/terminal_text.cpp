@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "foundation/cp1252.h"
+#include "foundation/utf8_text.h"
 
 namespace {
 
@@ -22,12 +23,17 @@ bool LocaleIsUtf8()
     return false;
 }
 
+bool TerminalIsUtf8()
+{
+    static const bool utf8 = LocaleIsUtf8();
+    return utf8;
+}
+
 }  // namespace
 
 std::string TerminalText(std::string_view stored)
 {
-    static const bool utf8 = LocaleIsUtf8();
-    if (!utf8)
+    if (!TerminalIsUtf8())
         return std::string(stored);
     return Cp1252ToQString(stored).toUtf8().toStdString();
 }
@@ -55,4 +61,23 @@ std::string TerminalLine(std::string_view stored)
         }
     }
     return TerminalText(line);
+}
+
+std::string StoredText(std::string_view typed, int32_t* lacking)
+{
+    *lacking = 0;
+    Utf8Check check;
+    check.Feed(typed.data(), typed.size());
+    if (!TerminalIsUtf8() || !check.IsUtf8())
+        return std::string(typed);
+    // Composed first: a keyboard may send a letter and its accent apart.
+    const QString text = QString::fromUtf8(typed.data(), qsizetype(typed.size()));
+    return QStringToCp1252Keeping(text.normalized(QString::NormalizationForm_C), lacking);
+}
+
+std::string LackingText(int32_t lacking)
+{
+    return "the value holds " + std::to_string(lacking) + (lacking == 1 ? " character" : " characters") +
+           " that the database's character set (Windows-1252) has no place for, so no record holds " +
+           (lacking == 1 ? "it" : "them");
 }
