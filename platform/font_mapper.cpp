@@ -340,6 +340,17 @@ namespace {
 constexpr double kHintedGlyphMinPixels = 10;
 constexpr double kHintedGlyphMaxPixels = 48;
 constexpr int kHintedGlyphMinWeight = 600;
+// How much wider (device pixels) such a glyph is drawn where the face's
+// hints do not widen its stems.
+constexpr double kBoldWidening = 0.5;
+
+int CoveredPixels(const Coverage& cov)
+{
+    int n = 0;
+    for (int y = cov.box().top(); y <= cov.box().bottom(); ++y)
+        n += int(std::count(cov.row(y), cov.row(y) + cov.box().width(), uint8_t(1)));
+    return n;
+}
 
 // The pixels of a small glyph as the font's hinting draws it without
 // smoothing. Sampled unhinted, a bold stem a pixel and a half wide lands on
@@ -408,16 +419,36 @@ const Coverage& FontFace::coverageLocked(uint8_t ch) const
         const QPainterPath outline = glyphPath(ch);
         bounds_[ch] = outline.boundingRect();
         // The hints know nothing of a second strike.
-        if (design && design->weight >= kHintedGlyphMinWeight && design->boldStrike == 0 &&
-            emPixels >= kHintedGlyphMinPixels &&
-            emPixels <= kHintedGlyphMaxPixels && xScale == 1)
+        const bool boldBody = design && design->weight >= kHintedGlyphMinWeight && design->boldStrike == 0 &&
+                              emPixels >= kHintedGlyphMinPixels && emPixels <= kHintedGlyphMaxPixels &&
+                              xScale == 1;
+        if (boldBody && hintsEmbolden())
             slot = HintedGlyphCoverage(*design, emPixels, glyph[ch], outline);
         if (!slot) {
-            slot = std::make_unique<Coverage>(AreaPixelBounds(outline));
-            FillArea(*slot, outline, true);
+            // Hints that keep a stem as thin as its outline (those of
+            // Liberation 2, say) would leave bold looking plain: the
+            // outline is widened half a pixel instead, so that every stem
+            // a pixel and a half wide takes two.
+            const QPainterPath drawn = boldBody ? StruckTwice(outline, kBoldWidening) : outline;
+            slot = std::make_unique<Coverage>(AreaPixelBounds(drawn));
+            FillArea(*slot, drawn, true);
         }
     }
     return *slot;
+}
+
+bool FontFace::hintsEmbolden() const
+{
+    if (hintsEmbolden_ < 0) {
+        // A lowercase l is a bare stem: the hints widen it or they don't.
+        const uint8_t stem = 'l';
+        const QPainterPath outline = glyphPath(stem);
+        Coverage plain(AreaPixelBounds(outline));
+        FillArea(plain, outline, true);
+        const std::unique_ptr<Coverage> hinted = HintedGlyphCoverage(*design, emPixels, glyph[stem], outline);
+        hintsEmbolden_ = hinted && CoveredPixels(*hinted) > CoveredPixels(plain) ? 1 : 0;
+    }
+    return hintsEmbolden_ == 1;
 }
 
 QRectF FontFace::glyphBounds(uint8_t ch) const

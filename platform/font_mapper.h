@@ -71,6 +71,11 @@ struct FontFace {
 private:
     // glyphCoverage with coverageMutex_ held.
     const Coverage& coverageLocked(uint8_t ch) const;
+    // Whether the face's own hints make a bold stem wider than its outline
+    // does at this size (with coverageMutex_ held; asked once).
+    bool hintsEmbolden() const;
+
+    mutable int hintsEmbolden_ = -1;  // -1: not asked yet
 
     mutable std::once_flag sizedOnce_;
     mutable QRawFont sized_;

@@ -58,6 +58,9 @@ if [ "${TESSALINE_TEST_DEPS:-0}" = 1 ]; then
   # hyphenation compared with libhyphen (over the wamerican word list),
   # whose pattern converter is a Perl script
   packages+=(libhyphen-dev perl)
+  # the fonts most desktops have beside ours (LibreOffice brings Liberation
+  # 2), so that no test passes only on a machine without them
+  packages+=(fonts-liberation2 fonts-dejavu-extra fonts-urw-base35)
   # another user to run the tool as (runuser), and files compared (cmp)
   packages+=(util-linux diffutils)
   # access lists set and read back on files a save replaces

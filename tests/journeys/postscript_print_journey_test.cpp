@@ -77,7 +77,9 @@ TEST_F(PostScriptPrintJourney, APostScriptFileCarriesTheEpsPictureAndLooksLikeTh
 
     // Drawn by Ghostscript, the PostScript sheet is the PDF sheet: an edge
     // may move by a pixel and change its shade, but a card missing, moved
-    // or in another colour fails by thousands of pixels.
+    // or in another colour fails by thousands of pixels. The PDF's text is
+    // its fonts, drawn with their own hints (Liberation 2's thin the small
+    // barcode captions by some 300 pixels), the job's the outlines.
     const std::string plainPs = TempFile("plain.ps");
     const std::string plainPdf = TempFile("plain.pdf");
     OnNextDialog(PrintToPostScriptFile(plainPs));
@@ -91,8 +93,8 @@ TEST_F(PostScriptPrintJourney, APostScriptFileCarriesTheEpsPictureAndLooksLikeTh
     const QImage fromPdf = Rendered(plainPdf, TempFile("pdf.png"));
     ASSERT_FALSE(fromPs.isNull());
     ASSERT_EQ(fromPs.size(), fromPdf.size());
-    EXPECT_LE(UnmatchedPixels(fromPs, fromPdf, 64), 300);
-    EXPECT_LE(UnmatchedPixels(fromPdf, fromPs, 64), 300);
+    EXPECT_LE(UnmatchedPixels(fromPs, fromPdf, 64), 450);
+    EXPECT_LE(UnmatchedPixels(fromPdf, fromPs, 64), 450);
 
     // Black on its left half, white on its right.
     const std::string eps = TempFile("half.eps");

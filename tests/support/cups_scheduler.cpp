@@ -224,8 +224,6 @@ CupsScheduler::~CupsScheduler()
             ::unsetenv("CUPS_SERVER");
         cupsSetServer(nullptr);
     }
-    for (auto it = openedFolders_.rbegin(); it != openedFolders_.rend(); ++it)
-        ::chmod(it->first.c_str(), mode_t(it->second));
     if (!folder_.empty()) {
         std::error_code error;
         fs::remove_all(folder_, error);
@@ -234,7 +232,13 @@ CupsScheduler::~CupsScheduler()
 
 bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues, const SchedulerSettings& settings)
 {
-    const char* tmp = std::getenv("TMPDIR");
+    // Run as root, the scheduler runs its filters as the print system's
+    // user, who must reach its programs and spool: the folder then lies in
+    // /tmp itself, as the temporary folder may be in a home only its owner
+    // enters. Opening that home's folders for the job instead would race
+    // with the other tests' schedulers, each closing them again as it ends.
+    const bool asRoot = ::geteuid() == 0;
+    const char* tmp = asRoot ? nullptr : std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/cupsd-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         why_ = "cannot make the scheduler's folder: " + std::string(std::strerror(errno));
@@ -292,7 +296,6 @@ bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues, const Sch
                                               "chmod 0644 \"$out.part\" && mv \"$out.part\" \"$out\"\n");
     ::chmod(keeper.c_str(), 0700);
 
-    const bool asRoot = ::geteuid() == 0;
     std::string files = "ServerRoot " + root + "\nServerBin " + bin + "\nDataDir /usr/share/cups\n" +
                         "DocumentRoot /usr/share/cups/doc-root\nRequestRoot " + folder_ + "/spool\nTempDir " +
                         folder_ + "/spool/tmp\nCacheDir " + folder_ + "/cache\nStateDir " + folder_ +
@@ -337,25 +340,7 @@ bool CupsScheduler::Prepare(const std::vector<SchedulerQueue>& queues, const Sch
         why_ = "cannot write the scheduler's settings in " + folder_;
         return false;
     }
-    if (asRoot)
-        OpenAncestors();
     return true;
-}
-
-// The filters run as the print system's user: they must pass through the
-// folders above the scheduler's to reach its programs and its spool.
-void CupsScheduler::OpenAncestors()
-{
-    for (fs::path at = fs::path(folder_).parent_path(); !at.empty() && at != at.root_path(); at = at.parent_path()) {
-        struct stat info {};
-        if (::stat(at.c_str(), &info) != 0 || info.st_uid != ::geteuid())
-            continue;
-        const mode_t passable = info.st_mode | S_IXGRP | S_IXOTH;
-        if ((info.st_mode & 07777) == (passable & 07777))
-            continue;
-        openedFolders_.emplace_back(at.string(), unsigned(info.st_mode & 07777));
-        ::chmod(at.c_str(), passable & 07777);
-    }
 }
 
 bool CupsScheduler::Launch()

@@ -19,8 +19,8 @@
 // cupsd, Ghostscript and the cups-pdf printer description must be there
 // (tools/install-deps.sh installs them for the tests); Missing() says what
 // is not. When run by root, the scheduler's filters run as the print
-// system's own user, so the folders above the scheduler's are opened to be
-// passed through (not read) while it runs.
+// system's own user, so its folder then lies in /tmp, which that user may
+// pass through whatever folder TMPDIR names.
 #pragma once
 
 #include <sys/types.h>
@@ -125,7 +125,6 @@ private:
     bool Launch();
     void Stop();
     std::string LogTail() const;
-    void OpenAncestors();
 
     std::string folder_;
     std::string socket_;
@@ -134,7 +133,6 @@ private:
     int port_ = 0;
     std::string why_;
     std::vector<std::string> taken_;
-    std::vector<std::pair<std::string, unsigned>> openedFolders_;
     bool hadServer_ = false;
     std::string oldServer_;
 };

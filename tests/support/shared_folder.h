@@ -20,9 +20,9 @@ public:
     // The folder's path, without a trailing slash.
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
-    // A copy of the program (it needs only the system's shared libraries)
-    // in the folder, which any user may run; its path, or "" when it could
-    // not be copied.
+    // A copy of the program in the folder, which any user may run, with the
+    // libraries of its own it loads (a sanitizer build's); its path, or ""
+    // when it could not be copied.
     std::string CopyProgram(const std::string& program) const;
 
 private:
