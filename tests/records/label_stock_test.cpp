@@ -532,11 +532,16 @@ TEST(LabelStockMerger, OnlySheetsNewSinceTheLastShippedFileJoinTheUsersTable)
     // table lacks is new; a file of another name is left alone.
     ASSERT_EQ(merger.Merge("Other.dat", shipped, users, ""), 0);
     ASSERT_EQ(merger.Merge("Tessaline.dat", shipped, users, ""), 0);
-    CDBLabel all;
-    ASSERT_EQ(all.OpenLabelFile(&path), 1);
-    ASSERT_EQ(all.ReadAll(), 1);
-    EXPECT_EQ(Names(all), (std::vector<std::string>{"a", "my c", "own", "d", "b", "c"}));
-    // A damaged shipped file changes nothing.
-    WriteFileBytes(shipped, "short");
+    {
+        CDBLabel all;
+        ASSERT_EQ(all.OpenLabelFile(&path), 1);
+        ASSERT_EQ(all.ReadAll(), 1);
+        EXPECT_EQ(Names(all), (std::vector<std::string>{"a", "my c", "own", "d", "b", "c"}));
+    }
+    // A damaged or missing shipped file is refused and changes nothing.
+    const std::string before = ReadFileBytes(users);
+    WriteFileBytes(shipped, Bytes({Named("e")}) + "short");
     EXPECT_NE(merger.Merge("Tessaline.dat", shipped, users, base), 0);
+    EXPECT_NE(merger.Merge("Tessaline.dat", dir.file("none.dat"), users, base), 0);
+    EXPECT_EQ(ReadFileBytes(users), before);
 }
