@@ -109,7 +109,7 @@ void CMainFrame::BuildCardMenus()
     lineMenu_->Create(9, kCmdLineStyleFirst, kMenuCheckIcon, kCellWidth, kCellHeight, true);
 
     fontMenu_ = new StdFontMenu(this);
-    fontMenu_->CreateFontMenu(kCmdFontListFirst, 0, 0);
+    fontMenu_->CreateFontMenu(kCmdFontListFirst);
     connect(fontMenu_, &StdFontMenu::FontChosen, this, [this](const FontChoice& choice) {
         if (choice.index >= 0)
             RouteCommand(kCmdFontListFirst + uint32_t(choice.index));

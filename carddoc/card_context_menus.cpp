@@ -144,7 +144,7 @@ void AttachFontMenu(QMenu* menu)
         if (MenuGetCommandId(item) != kCmdFontItem)
             continue;
         auto* fonts = new StdFontMenu(menu);
-        fonts->CreateFontMenu(kCmdFontListFirst, 0, 0);
+        fonts->CreateFontMenu(kCmdFontListFirst);
         fonts->setTitle(item->text());
         MenuSetCommandId(fonts->menuAction(), kMenuSubmenuId);
         menu->insertMenu(item, fonts);

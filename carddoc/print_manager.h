@@ -5,9 +5,11 @@
 // dialog and reports how the job ended. The document draws each page
 // (CLabelsDoc::DrawSheet).
 //
-// Printing goes through QPrinter: a printer of the system, or a PDF file.
-// No printer here takes PostScript pass-through, so the sheet drawing gets
-// output mode 1 and pictures of EPS frames print their preview.
+// Printing goes through QPrinter: a printer of the system, a PDF file or a
+// PostScript file (MakePrintJobDc picks the output). A job written as
+// PostScript (to a file, or to a queue that takes PostScript) passes an EPS
+// frame's own PostScript through, and the sheet drawing gets output mode 3;
+// every other output gets mode 1 and EPS frames print their preview.
 #pragma once
 
 #include <cstdint>

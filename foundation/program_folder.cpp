@@ -174,6 +174,21 @@ std::string SumOf(const std::string& path)
     return hash.result().toHex().toStdString();
 }
 
+// A copy of each shipped file as it was last handed out, under this
+// folder by its relative path: what a merge of the next shipped version
+// tells the new from the old by (a sheet the user removed was shipped
+// before; one the next version adds was not).
+constexpr const char* kShippedBaseFolder = ".shipped-base/";
+
+// Keeps shipped as the base of relative (a copy that failed leaves none,
+// and the next merge goes without).
+void KeepBase(const std::string& shipped, const std::string& to, const std::string& relative)
+{
+    const std::string base = to + kShippedBaseFolder + relative;
+    if (MakePath(base.substr(0, base.rfind('/'))) != kErrNone || ReplaceWith(shipped, base) != kErrNone)
+        ::unlink(base.c_str());
+}
+
 // Gives the user one shipped file: a file never handed out, or one that
 // has changed since and that the user has not changed (or removed), is
 // copied whole; a changed one the user has changed too is merged where a
@@ -187,9 +202,15 @@ int32_t BringShippedFile(const std::string& shipped, const std::string& to, cons
         return kErrGeneralFailure;
     const auto last = sums->find(relative);
     const bool known = last != sums->end();
-    if (known && last->second == now)
-        return kErrNone;
+    const std::string base = to + kShippedBaseFolder + relative;
     struct stat st;
+    if (known && last->second == now) {
+        // A folder seeded before bases were kept gets this one's now: it is
+        // the version the user already has.
+        if (::lstat(base.c_str(), &st) != 0)
+            KeepBase(shipped, to, relative);
+        return kErrNone;
+    }
     int32_t err = kErrNone;
     if (::lstat(target.c_str(), &st) != 0) {
         // One the user removed stays gone until a newer one is shipped.
@@ -200,10 +221,13 @@ int32_t BringShippedFile(const std::string& shipped, const std::string& to, cons
     } else if (known && users == last->second) {
         err = ReplaceWith(shipped, target);
     } else if (merger && handedOut) {
-        err = merger->Merge(relative, shipped, target);
+        const bool hasBase = known && SumOf(base) == last->second;
+        err = merger->Merge(relative, shipped, target, hasBase ? base : std::string());
     }
-    if (err == kErrNone)
+    if (err == kErrNone) {
         (*sums)[relative] = now;
+        KeepBase(shipped, to, relative);
+    }
     return err;
 }
 

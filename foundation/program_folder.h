@@ -38,9 +38,12 @@ public:
     virtual ~ShippedFileMerger() = default;
     // Adds what the shipped file (a host path) has new to the user's file,
     // whole or not at all, keeping what the user made. relative is the
-    // file's path in the program folder. 0 (also for a file it does not
-    // know, which stays as it is) or the code.
-    virtual int32_t Merge(const std::string& relative, const std::string& shipped, const std::string& users) = 0;
+    // file's path in the program folder; base the shipped file as it was
+    // last handed out, what "new" is told by (empty where none was kept,
+    // as in a folder an older version seeded). 0 (also for a file it does
+    // not know, which stays as it is) or the code.
+    virtual int32_t Merge(const std::string& relative, const std::string& shipped, const std::string& users,
+                          const std::string& base) = 0;
 };
 // The merger the user's program folder is seeded with; null for none.
 void SetShippedFileMerger(ShippedFileMerger* merger);

@@ -1,11 +1,10 @@
+// A frame kind keeps its own fixed record in the file right after its base's
+// body. Both take the base's result first so that a failed base stops there.
 #pragma once
 
 #include <cstdint>
 
 #include "foundation/file_io.h"
-
-// A frame kind keeps its own fixed record in the file right after its base's
-// body. Both take the base's result first so that a failed base stops there.
 
 // The record is taken only when it was read whole: a short file leaves the
 // frame's own settings as they were.

@@ -1,9 +1,9 @@
+// The page table the document keeps: it can delete pages and marks its new
+// records.
 #pragma once
 
 #include "frames/page_table.h"
 
-// The page table the document keeps: it can delete pages and marks its new
-// records.
 class PageTable2 : public PageTable {
 public:
     explicit PageTable2(FrameDocument* document) : PageTable(document) {}

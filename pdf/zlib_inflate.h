@@ -1,3 +1,6 @@
+// Inflating a zlib stream whose length is not known first (the PDF
+// filter's compressed content), for readers that can't take zlib's own
+// whole-buffer call.
 #pragma once
 
 #include <cstddef>

@@ -103,6 +103,9 @@ def check(root):
                 rel = os.path.relpath(path, root)
                 with open(path, encoding="utf-8", errors="replace") as f:
                     for number, line in enumerate(f, 1):
+                        # A maintainer reads what a header is for before anything else.
+                        if number == 1 and name.endswith(".h") and not line.startswith("//"):
+                            faults.append(f"{rel}:1: opens without a comment that says what it is for")
                         widget = widget_include(line, widgets)
                         if widget and folder not in windows:
                             faults.append(f"{rel}:{number}: includes <{widget}>, a widget header, "
@@ -125,7 +128,7 @@ def main():
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) break the layers")
+        print(f"{len(faults)} fault(s): includes that break the layers or headers without their comment")
         return 1
     return 0
 

@@ -1,69 +1,21 @@
 #include "typography/std_font_menu.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include "platform/dc.h"
 #include "platform/menus.h"
 #include "platform/window_surface.h"
 #include "typography/font_list.h"
-#include "typography/menu_bitmaps.h"
 
-StdFontMenu::StdFontMenu(QWidget* parent) : OwnerDrawMenu(parent)
+bool StdFontMenu::CreateFontMenu(uint32_t commandId)
 {
-    connect(this, &QMenu::triggered, this, [this](QAction* action) {
-        if (placeholder_)
-            return;
-        FontChoice choice;
-        const int32_t index = ItemData(action);
-        const FontList* list = GetGlobalFontList();
-        if (index < 0 || index >= list->GetCount())
-            return;
-        const FontRecord record = list->GetAt(index);
-        std::memcpy(choice.faceName, record.faceName, sizeof(choice.faceName));
-        choice.type = record.type;
-        choice.index = index;
-        Q_EMIT FontChosen(choice);
-    });
-}
-
-bool StdFontMenu::CreateFontList(int32_t trueTypeMarkId, int32_t trueTypeSilhouetteId, int32_t deviceMarkId,
-                                 int32_t deviceSilhouetteId, int32_t checkId, uint32_t firstId, int32_t maxItems)
-{
-    check_ = LoadMenuBitmap(checkId);
-    if (!marks_.Load(trueTypeMarkId, trueTypeSilhouetteId, deviceMarkId, deviceSilhouetteId) || check_.isNull()) {
-        marks_ = FontMarkBitmaps{};
-        check_ = QImage();
-        return false;
-    }
-    placeholder_ = false;
-    firstId_ = firstId;
-    std::unique_ptr<Dc> measure = Dc::ForMeasuring();
-    measure->selectFont(LogFontOfWidget(font()));
-    SetItemSize(32 * std::max(1, measure->getTextMetrics().aveCharWidth), kItemHeight);
-    const FontList* list = GetGlobalFontList();
-    count_ = std::max(0, std::min(maxItems, list->GetCount()));
-    for (int32_t i = 0; i < count_; ++i)
-        AppendItem(firstId + uint32_t(i), i);
-    return true;
-}
-
-bool StdFontMenu::CreateFontMenu(uint32_t commandId, int32_t value1, int32_t value2)
-{
-    placeholder_ = true;
-    firstId_ = commandId;
-    value1_ = value1;
-    value2_ = value2;
-    count_ = 1;
+    made_ = true;
     QSize size(FontMenuPopup::kRowHeight, FontMenuPopup::kRowHeight);
     if (FontMenuPopup* popup = FontMenuPopup::Instance())
         size = popup->MeasureList(*GetGlobalFontList(), LogFontOfWidget(font()));
@@ -75,61 +27,23 @@ bool StdFontMenu::CreateFontMenu(uint32_t commandId, int32_t value1, int32_t val
 void StdFontMenu::SetCurrentIndex(int32_t index)
 {
     current_ = index;
-    if (!placeholder_) {
-        for (QAction* action : actions()) {
-            action->setCheckable(true);
-            action->setChecked(ItemData(action) == index);
-        }
-    }
     update();
 }
 
-void StdFontMenu::DrawItem(const MenuItemDraw& item)
-{
-    if (placeholder_)
-        return;
-    Dc* dc = item.dc;
-    const ColorRef back = item.selected ? HighlightColour() : MenuColour();
-    const ColorRef ink = item.selected ? HighlightTextColour() : MenuTextColour();
-    dc->fillRect(item.rect, Brush::Solid(back));
-    int32_t x = item.rect.left + 1;
-    if (item.checked) {
-        const int32_t top = item.rect.top + (item.rect.bottom - item.rect.top - check_.height()) / 2;
-        dc->stretchImage(IntRect{x, top, x + check_.width(), top + check_.height()}, check_, QRect(), SRCAND);
-    }
-    x += check_.width() + 1;
-    const FontList* list = GetGlobalFontList();
-    if (item.data < 0 || item.data >= list->GetCount())
-        return;
-    const FontRecord record = list->GetAt(item.data);
-    const QSize mark = marks_.Size();
-    DrawFontMark(dc, marks_, record.type, x, item.rect.top, item.rect.bottom, mark.width(), mark.height());
-    x += mark.width() + 1;
-    const LogFont oldFont = dc->selectFont(LogFontOfWidget(font()));
-    const ColorRef oldInk = dc->setTextColor(ink);
-    DrawCentredText(dc, x, item.rect.top, item.rect.bottom, record.faceName);
-    dc->setTextColor(oldInk);
-    dc->selectFont(oldFont);
-    if (item.selected) {
-        const Pen oldPen = dc->selectPen(Pen{PS_DOT, 1, ink});
-        const Brush oldBrush = dc->selectBrush(Brush::Hollow());
-        dc->rectangle(item.rect.left, item.rect.top, item.rect.right, item.rect.bottom);
-        dc->selectBrush(oldBrush);
-        dc->selectPen(oldPen);
-    }
-}
+// The item is never seen: the font list is drawn over it while it shows.
+void StdFontMenu::DrawItem(const MenuItemDraw&) {}
 
 bool StdFontMenu::Tracking() const
 {
     const FontMenuPopup* popup = FontMenuPopup::Instance();
-    return placeholder_ && popup && popup->IsTracking();
+    return made_ && popup && popup->IsTracking();
 }
 
 void StdFontMenu::showEvent(QShowEvent* event)
 {
     OwnerDrawMenu::showEvent(event);
     FontMenuPopup* popup = FontMenuPopup::Instance();
-    if (!placeholder_ || !popup)
+    if (!made_ || !popup)
         return;
     QWidget* parentMenu = nullptr;
     for (QObject* o : menuAction()->associatedObjects()) {

@@ -61,12 +61,15 @@ TEST(ProgramFolder, AFileTheUserRemovedIsNotSeededAgainButANewlyShippedOneIs)
 
 // Asked for the files the user has changed since they were handed out.
 struct AskedMerger : ShippedFileMerger {
-    int32_t Merge(const std::string& relative, const std::string&, const std::string&) override
+    int32_t Merge(const std::string& relative, const std::string&, const std::string&,
+                  const std::string& base) override
     {
         asked.push_back(relative);
+        bases.push_back(base.empty() ? "<none>" : FileText(base));
         return answer;
     }
     std::vector<std::string> asked;
+    std::vector<std::string> bases;
     int32_t answer = 0;
 };
 
@@ -88,18 +91,25 @@ TEST(ProgramFolder, ANewerShippedFileReplacesAnUnchangedCopyComesBackWhenRemoved
     EXPECT_EQ(FileText(user.file("QXDefPref")), "shipped prefs 2");
     EXPECT_EQ(FileText(user.file("Wizard/Wiz_Tree")), "my tree");
     EXPECT_EQ(merger.asked, std::vector<std::string>{"Wizard/Wiz_Tree"});
+    // The merge is told the version the user had been given.
+    EXPECT_EQ(merger.bases, std::vector<std::string>{"tree"});
     // A merge that failed is tried again at the next start; one done is not.
     merger.answer = 0;
     EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
     EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
     EXPECT_EQ(merger.asked.size(), 2u);
+    EXPECT_EQ(merger.bases[1], "tree");
+    PutFile(data.file("Wizard/Wiz_Tree"), "tree 3");
+    EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
+    ASSERT_EQ(merger.bases.size(), 3u);
+    EXPECT_EQ(merger.bases[2], "tree 2");
     // Nothing shipped anew: what the user removes or changes stays so.
     ASSERT_EQ(::unlink(user.file("QXDefPref").c_str()), 0);
     PutFile(user.file("Tessaline.dat"), "my stock");
     EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
     EXPECT_EQ(FileText(user.file("QXDefPref")), "<missing>");
     EXPECT_EQ(FileText(user.file("Tessaline.dat")), "my stock");
-    EXPECT_EQ(merger.asked.size(), 2u);
+    EXPECT_EQ(merger.asked.size(), 3u);
 }
 
 TEST(ProgramFolder, AFolderSeededByAnOlderVersionHasItsChangedFilesMergedOnce)
@@ -113,10 +123,32 @@ TEST(ProgramFolder, AFolderSeededByAnOlderVersionHasItsChangedFilesMergedOnce)
     AskedMerger merger;
     EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
     EXPECT_EQ(merger.asked, std::vector<std::string>{"Tessaline.dat"});
+    EXPECT_EQ(merger.bases, std::vector<std::string>{"<none>"});
     EXPECT_EQ(FileText(user.file("Tessaline.dat")), "older stock");
     EXPECT_EQ(FileText(user.file("Wizard/Wiz_Tree")), "<missing>");
     EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
     EXPECT_EQ(merger.asked.size(), 1u);
+    // From then on the next version's merge knows what this one shipped.
+    PutFile(data.file("Tessaline.dat"), "newer stock");
+    EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
+    EXPECT_EQ(merger.bases, (std::vector<std::string>{"<none>", "shipped stock"}));
+}
+
+TEST(ProgramFolder, AFolderSeededBeforeBasesWereKeptGetsTheOneItHasAndAStaleBaseIsNotPassedOn)
+{
+    TempDir data, user;
+    MakeData(data);
+    ASSERT_EQ(SeedFolder(data.path(), user.path()), 0);
+    PutFile(user.file("Tessaline.dat"), "my stock");
+    ASSERT_EQ(std::remove(user.file(".shipped-base/Tessaline.dat").c_str()), 0);
+    ASSERT_EQ(SeedFolder(data.path(), user.path()), 0);
+    EXPECT_EQ(FileText(user.file(".shipped-base/Tessaline.dat")), "shipped stock");
+    PutFile(user.file(".shipped-base/Tessaline.dat"), "someone else's");
+    PutFile(data.file("Tessaline.dat"), "shipped stock 2");
+    AskedMerger merger;
+    EXPECT_EQ(SeedFolder(data.path(), user.path(), &merger), 0);
+    EXPECT_EQ(merger.bases, std::vector<std::string>{"<none>"});
+    EXPECT_EQ(FileText(user.file(".shipped-base/Tessaline.dat")), "shipped stock 2");
 }
 
 TEST(ProgramFolder, AnUnsetHomeIsTheUsersHomeFromThePasswordDatabase)

@@ -3,7 +3,8 @@
 # runs up the layers, reaches a folder the library doesn't link or brings a
 # widget header into a layer that may not show a window, naming the file and
 # the include; an include down the table, and a widget header in a layer
-# that may show windows, pass.
+# that may show windows, pass. A header that doesn't open with the comment
+# saying what it is for is named too.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 check=$root/tools/check_layers.py
@@ -27,6 +28,9 @@ printf '#include "printqueue/print_queue.h"\n#include "pdf/pdf_page_farm.h"\n#in
 printf '#include "platform/dc.h"\n' > "$planted/printqueue/queue.cpp"
 printf '#include "text/text_clipboard.h"\n#include "records/label_stock.h"\n#include <QMenu>\n' > "$planted/dialogs/downward.cpp"
 
+printf '#pragma once\n// What it is for, too late.\n' > "$planted/printqueue/silent.h"
+printf '// What it is for.\n#pragma once\n' > "$planted/printqueue/said.h"
+
 out=$(python3 "$check" "$planted")
 status=$?
 [ $status -eq 1 ] || fail "planted includes passed (status $status): $out"
@@ -45,5 +49,7 @@ for include in 'platform/output.cpp:2: includes pdf/pdf_page_farm.h, a layer abo
   grep -qF "$include" <<<"$out" || fail "not refused: $include: $out"
 done
 grep -q 'platform/output.cpp:1' <<<"$out" && fail "the print queue under the device context was refused: $out"
+grep -qF 'printqueue/silent.h:1: opens without a comment' <<<"$out" || fail "a header without its comment passed: $out"
+grep -q 'said.h' <<<"$out" && fail "a header that opens with its comment was refused: $out"
 grep -q 'dialogs/' <<<"$out" && fail "an include down the table or a widget in a window layer was refused: $out"
 echo "layer check: ok"

@@ -20,6 +20,7 @@
 #include "label_table_names.h"
 #include "records/label_stock.h"
 #include "records/label_stock_file.h"
+#include "records/label_stock_merger.h"
 #include "records/label_stock_table.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -507,4 +508,40 @@ TEST(LabelStockTable, TheFileLivesInTheProgramFolder)
     ASSERT_EQ(GetLabelFilePath(&path), 0);
     EXPECT_EQ(PathRecordToPosix(path), dir.path() + "/Tessaline.dat");
     SetProgramFolderForTesting("");
+}
+
+TEST(LabelStockMerger, OnlySheetsNewSinceTheLastShippedFileJoinTheUsersTable)
+{
+    TempDir dir;
+    const std::string users = dir.file("Tessaline.dat"), shipped = dir.file("new.dat"), base = dir.file("old.dat");
+    // The user removed "b", renamed "c" to "my c" and made "own".
+    WriteFileBytes(base, Bytes({Named("a"), Named("b"), Named("c")}));
+    WriteFileBytes(users, Bytes({Named("a"), Named("my c"), Named("own")}));
+    WriteFileBytes(shipped, Bytes({Named("a"), Named("b"), Named("c"), Named("d")}));
+    LabelStockMerger merger;
+    ASSERT_EQ(merger.Merge("Tessaline.dat", shipped, users, base), 0);
+    const PathRecord path = PathOf(users);
+    {
+        CDBLabel table;
+        ASSERT_EQ(table.OpenLabelFile(&path), 1);
+        ASSERT_EQ(table.ReadAll(), 1);
+        EXPECT_EQ(Names(table), (std::vector<std::string>{"a", "my c", "own", "d"}));
+    }
+
+    // Without a base (a folder an older version seeded) every sheet the
+    // table lacks is new; a file of another name is left alone.
+    ASSERT_EQ(merger.Merge("Other.dat", shipped, users, ""), 0);
+    ASSERT_EQ(merger.Merge("Tessaline.dat", shipped, users, ""), 0);
+    {
+        CDBLabel all;
+        ASSERT_EQ(all.OpenLabelFile(&path), 1);
+        ASSERT_EQ(all.ReadAll(), 1);
+        EXPECT_EQ(Names(all), (std::vector<std::string>{"a", "my c", "own", "d", "b", "c"}));
+    }
+    // A damaged or missing shipped file is refused and changes nothing.
+    const std::string before = ReadFileBytes(users);
+    WriteFileBytes(shipped, Bytes({Named("e")}) + "short");
+    EXPECT_NE(merger.Merge("Tessaline.dat", shipped, users, base), 0);
+    EXPECT_NE(merger.Merge("Tessaline.dat", dir.file("none.dat"), users, base), 0);
+    EXPECT_EQ(ReadFileBytes(users), before);
 }

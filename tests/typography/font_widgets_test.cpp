@@ -107,40 +107,13 @@ TEST(FontSizeCombo, EnterIsReportedOnceAndGoesNoFurther)
     EXPECT_EQ(box->currentText(), "14");
 }
 
-TEST_F(FontWidgets, ListFormWrapsIntoColumns)
-{
-    Install(120);
-    StdFontMenu broken;
-    EXPECT_FALSE(broken.CreateFontList(202, 204, 203, 205, 1, 33504, 500));
-    EXPECT_TRUE(broken.actions().isEmpty());
-
-    StdFontMenu menu;
-    ASSERT_TRUE(menu.CreateFontList(kTrueTypeMarkBitmap, kTrueTypeSilhouetteBitmap, kDeviceMarkBitmap,
-                                    kDeviceSilhouetteBitmap, kFontCheckBitmap, 33504, 100));
-    ASSERT_EQ(menu.actions().size(), 100);
-    menu.popup(QPoint(0, 0));
-    std::set<int> columns;
-    for (QAction* a : menu.actions())
-        columns.insert(menu.actionGeometry(a).x());
-    EXPECT_GT(columns.size(), 1u);
-    EXPECT_EQ(menu.actionGeometry(menu.actions()[0]).height(), StdFontMenu::kItemHeight);
-
-    QSignalSpy chosen(&menu, &StdFontMenu::FontChosen);
-    menu.actions()[2]->trigger();
-    ASSERT_EQ(chosen.count(), 1);
-    const FontChoice choice = chosen[0][0].value<FontChoice>();
-    EXPECT_STREQ(choice.faceName, "Face 1003");
-    EXPECT_EQ(choice.index, 2);
-    menu.hide();
-}
-
 TEST_F(FontWidgets, PlaceholderOpensTheScrollingList)
 {
     Install(200);
     ASSERT_TRUE(FontMenuPopup::Create(33257, kTrueTypeMarkBitmap, kTrueTypeSilhouetteBitmap, kDeviceMarkBitmap,
                                       kDeviceSilhouetteBitmap));
     StdFontMenu menu;
-    ASSERT_TRUE(menu.CreateFontMenu(33442, 0, 0));
+    ASSERT_TRUE(menu.CreateFontMenu(33442));
     ASSERT_EQ(menu.actions().size(), 1);
     QSignalSpy chosen(&menu, &StdFontMenu::FontChosen);
 
