@@ -180,14 +180,14 @@ bool PictureTool::SaveUndo(int16_t action)
 
 void PictureTool::UndoRedo()
 {
-    if (undo_.action != kUndoImportPicture || !replaced_) {
+    if (!replaced_) {
         FrameTool::UndoRedo();
         return;
     }
+    // The record names the frame (KeepFrameUndo).
     CurrPageMng* pages = document_->PageManager();
-    if (!undo_.saved || HandleGetSize(undo_.saved) < 4 || !pages)
-        return;
-    auto* image = dynamic_cast<FrameObjImage*>(pages->FindFrameById(uint16_t(GetU32LE(HandleData(undo_.saved)))));
+    FrameObj* frame = pages && undo_.saved ? pages->FindFrameById(uint16_t(GetU32LE(HandleData(undo_.saved)))) : nullptr;
+    auto* image = dynamic_cast<FrameObjImage*>(frame);
     if (!image)
         return;
     image->MarkChanged(1, 0);

@@ -5,6 +5,7 @@
 // only they are read, instead of every record of the file.
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,17 +26,9 @@ namespace {
 // the pass over the file does.
 char Folded(char c) { return char(Cp1252ToUpper(uint8_t(c))); }
 
-// The bytes a query letter matches. In the code page a capital always
-// has the lower byte, so upper case sorts first.
-int Variants(char folded, char out[2])
-{
-    out[0] = folded;
-    const char lower = char(Cp1252ToLower(uint8_t(folded)));
-    if (lower == folded)
-        return 1;
-    out[1] = lower;
-    return 2;
-}
+// The bytes a query letter matches, the capital first: in the code page
+// a capital always has the lower byte. A sign matches itself twice.
+std::array<char, 2> Variants(char folded) { return {folded, char(Cp1252ToLower(uint8_t(folded)))}; }
 
 bool StartsWithFolded(const char* key, const std::string& prefix)
 {
@@ -60,17 +53,12 @@ bool NextSpelling(const char* key, const std::string& prefix, std::string* probe
     // larger byte at some place j <= i, the smallest spellings after it.
     for (size_t j = i + 1; j-- > 0;) {
         const uint8_t here = uint8_t(key[j]);
-        char options[2];
-        const int count = Variants(prefix[j], options);
-        int pick = -1;
-        for (int k = 0; k < count && pick < 0; ++k) {
-            if (uint8_t(options[k]) > here)
-                pick = k;
-        }
-        if (pick < 0)
+        const std::array<char, 2> options = Variants(prefix[j]);
+        const auto pick = std::find_if(options.begin(), options.end(), [here](char c) { return uint8_t(c) > here; });
+        if (pick == options.end())
             continue;
         probe->assign(key, j);
-        probe->push_back(options[pick]);
+        probe->push_back(*pick);
         for (size_t k = j + 1; k < n; ++k)
             probe->push_back(prefix[k]);
         return true;

@@ -51,8 +51,7 @@ void BuildIndexKey(const CardRecord& record, const SortSpec& order, char* key)
 std::string KeyFirstLetters(char c)
 {
     std::string letters(1, char(Cp1252ToUpper(uint8_t(c))));
-    const char lower = char(Cp1252ToLower(uint8_t(c)));
-    if (lower != letters[0] && KeyUpper(lower) == lower)
+    if (const char lower = char(Cp1252ToLower(uint8_t(c))); lower != letters[0])
         letters += lower;
     return letters;
 }

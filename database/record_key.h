@@ -31,6 +31,6 @@ void BuildIndexKey(const CardRecord& record, const SortSpec& order, char* key);
 inline char KeyUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // The first letters a key may have for a text that starts with c in
-// either case: its capital, and for an accented letter, which the keys
-// leave as it was typed, its small letter too.
+// either case: its capital, then its small letter (which only an accented
+// letter keeps in a key: the keys fold A-Z alone).
 std::string KeyFirstLetters(char c);

@@ -463,10 +463,15 @@ TEST_F(DrawToolsTest, APictureImportedOverTheSelectedOneSwapsBackAndForth)
     std::string chosen = red;
     PictureFileChooser previous = SetPictureFileChooser(
         [&](PathRecord* path) { return PathRecordFromPosix(chosen, path) == 0; });
+    const int16_t frames = int16_t(Pages()->FrameCount() + 1);
+    // The frame drawn is undone as any new frame is, and drawn again.
+    ASSERT_NE(Draw(kToolPicture, 10, 10, 90, 60), nullptr);
+    ASSERT_NE(doc->UndoOwner(), nullptr);
+    doc->UndoOwner()->UndoRedo();
+    ASSERT_EQ(Pages()->FrameCount(), frames - 1);
     auto* image = static_cast<FrameObjImage*>(Draw(kToolPicture, 10, 10, 90, 60));
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(doc->SelectionCount(), 1);
-    const int16_t frames = Pages()->FrameCount();
     // The picture's width, as read back from the swap file.
     const auto width = [&] {
         image->ReleaseImage(false);
@@ -512,6 +517,37 @@ TEST_F(DrawToolsTest, APictureImportedOverTheSelectedOneSwapsBackAndForth)
     EXPECT_EQ(doc->UndoOwner(), nullptr);
     EXPECT_GT(freeBytes(), free);
     EXPECT_EQ(width(), 20);
+    SetPictureFileChooser(previous);
+}
+
+// On a full disk the old picture can't be put aside: the picture chosen
+// replaces it all the same, with no undo, and nothing is left taken.
+TEST_F(DrawToolsTest, OnAFullDiskAPictureImportedOverAnotherHasNoUndo)
+{
+    const auto save = [this](const std::string& name, int width) {
+        QImage picture(width, 10, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        const std::string file = docs_.file(name);
+        EXPECT_TRUE(picture.save(QString::fromStdString(file)));
+        return file;
+    };
+    std::string chosen = save("old.png", 20);
+    const std::string next = save("new.png", 30);
+    PictureFileChooser previous = SetPictureFileChooser(
+        [&](PathRecord* path) { return PathRecordFromPosix(chosen, path) == 0; });
+    auto* image = static_cast<FrameObjImage*>(Draw(kToolPicture, 10, 10, 90, 60));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(doc->SelectionCount(), 1);
+    ASSERT_EQ(doc->SwapFile()->FreeCount(), 0);
+    const uint32_t size = doc->SwapFile()->GetFileSize();
+    chosen = next;
+    CTFileMng::FreeSpaceQuery room = CTFileMng::SetFreeSpaceQuery([](const char*) { return 0.0; });
+    doc->SetTool(kToolPicture, 0);
+    CTFileMng::SetFreeSpaceQuery(room);
+    EXPECT_EQ(doc->UndoOwner(), nullptr);
+    EXPECT_EQ(doc->SwapFile()->GetFileSize(), size);
+    EXPECT_FALSE(alerts_.boxes().empty()) << "the full disk went unsaid";
+    EXPECT_EQ(image->BlockA().imageRect.right, 29);
     SetPictureFileChooser(previous);
 }
 

@@ -50,8 +50,9 @@ TEST(WizardTool, DumpShowsTreeListsAndMissingReferences)
     TempDir dir;
     ASSERT_EQ(Shell(dir, "\"$T\" wizard starter ."), 0);
     std::string out = Output(dir, "\"$T\" wizard dump .");
-    EXPECT_NE(out.find("tree: 19 nodes"), std::string::npos) << out;
+    EXPECT_NE(out.find("tree: 22 nodes"), std::string::npos) << out;
     EXPECT_NE(out.find("    sub-category 2 \"Address Labels\" 189 x 72 pt, 3 x 10"), std::string::npos) << out;
+    EXPECT_NE(out.find("    sub-category 2 \"Address Labels A4\" 180 x 108 pt, 3 x 7"), std::string::npos) << out;
     EXPECT_NE(out.find("  group 1: 3 items"), std::string::npos) << out;
     EXPECT_EQ(out.find("missing"), std::string::npos) << out;
 
@@ -82,7 +83,7 @@ TEST_F(ShippedCatalogue, OpensCleanly)
     HandleOwner layouts(HandleNew(0));
     int32_t count = 0;
     ASSERT_EQ(tree->CollectLabelTypes(layouts.get(), &count), 0);
-    EXPECT_EQ(count, 5);
+    EXPECT_EQ(count, 6);  // the kinds of documents, A4 address labels last
     WizNode* backdrop = tree->FindDescendant(tree->Root(), kWizKindBackdrop, 2);
     DibHandleOwner picture(tree->GetPicture(backdrop, 2));
     ASSERT_TRUE(picture.get() && !DibHandleIsEmpty(picture.get()));

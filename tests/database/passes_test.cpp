@@ -390,7 +390,7 @@ TEST_F(PassesTest, TypedFindsTakeAnAccentedFirstLetterInEitherCase)
         const char* text;
         int32_t position;
     } cases[] = {{"\xFC" "b", 3}, {"\xDC" "BEL", 3}, {"\xFA" "st", 2}, {"\xC6R\xD8", 4}, {"\xE6r", 4},
-                 {"zo", 1},       {"\xFC" "x", -1}};
+                 {"zo", 1},       {"ad", 0},          {"\xFC" "x", -1}};
     Criteria c;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);

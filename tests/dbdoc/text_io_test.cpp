@@ -325,6 +325,37 @@ TEST_F(TextIoTest, ContactExportsOfOtherProgramsImportAContactARecord)
     }
 }
 
+// Left out is a field holding text whose column feeds no database field:
+// not an empty one, not one of a longer line before, and one past the
+// most a line keeps too; the last column a line keeps can be taken.
+TEST_F(TextIoTest, OnlyTextNoFieldTookIsLeftOut)
+{
+    const std::string far = std::string(kImportMaxFields - 1, ',') + "y,x\r\n";
+    WriteFileBytes(dir.file("far.csv"), "a,b\r\nd\r\n,\r\n" + far);
+    auto db = Make("far.dqx", {});
+    TextImport import;
+    ASSERT_TRUE(import.Open(Path("far.csv")));
+    ImportOptions options;
+    options.matching[0] = 1;                       // FirstName
+    options.matching[15] = uint16_t(kImportMaxFields);  // Custom1
+    options.delimiter = kDelimiterComma;
+    TextImportResult result;
+    ASSERT_EQ(import.Run(*db, options, &result), 4);
+    EXPECT_EQ(ImportNoteText(result),
+              "2 fields were left out: no database field takes their columns (the first: column 2 of line 1 of the "
+              "file).\n"
+              "1 line held nothing but separators and was added as a record with every field empty (line 3 of the "
+              "file).");
+    EXPECT_EQ(AsSet(SelectionTexts(db->Data())).count(std::string(15, '|') + "y|" + std::string(5, '|')), 1u);
+    // Alone, the field past the most is said where it stood.
+    WriteFileBytes(dir.file("past.csv"), std::string(kImportMaxFields, ',') + "x\r\n");
+    TextImport past;
+    ASSERT_TRUE(past.Open(Path("past.csv")));
+    ASSERT_EQ(past.Run(*db, options, &result), 1);
+    EXPECT_EQ(ImportNoteText(result), "1 field was left out: no database field takes its column (column 32768 of line 1 "
+                                      "of the file).");
+}
+
 TEST_F(TextIoTest, DelimiterGuessCountsTheFirstBytes)
 {
     std::string longFirstBytes(10004, ';');

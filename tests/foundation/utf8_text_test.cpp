@@ -31,6 +31,7 @@ TEST(Utf8Text, DecomposedLettersAreComposedFirst)
     EXPECT_EQ(Utf8ToCp1252("Ju\xCC\x88rgen Mu\xCC\x88ller, Mu\xCC\x88nchen", &replaced),
               "J\xFCrgen M\xFCller, M\xFCnchen");
     EXPECT_EQ(replaced, 0);
+    EXPECT_EQ(Utf8ToCp1252("e\xCC\x80", &replaced), "\xE8");  // the first combining accent, grave
     // The Angstrom sign is the letter A with ring; r with caron has no place.
     EXPECT_EQ(Utf8ToCp1252("\xE2\x84\xAB Dvor\xCC\x8C\x61\xCC\x81k", &replaced), "\xC5 Dvo?\xE1k");
     EXPECT_EQ(replaced, 1);

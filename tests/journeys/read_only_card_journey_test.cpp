@@ -2,7 +2,8 @@
 // card in a folder the user may not write to. They open to be viewed and
 // printed, and a save says why it cannot write there and offers another
 // name instead of doing nothing. A card he may not even read is named and
-// said to be unreadable.
+// said to be unreadable, and one whose save was stopped halfway, which he
+// may not finish, is not read as it stands.
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,6 +165,41 @@ TEST_F(ReadOnlyCardJourney, ACardInAFolderTheUserMayNotWriteToSaysSoOnSaveAndOnC
     }
     EXPECT_EQ(Bytes(card), original);
     EXPECT_EQ(Tool("card dump '" + elsewhere + "'").find("Tel."), std::string::npos) << "the change was not saved";
+}
+
+// Another user's card that a save wrote in place and was stopped halfway
+// (the whole new version beside it): a user who may only read it can't
+// finish the save, and is not shown the half-written card.
+TEST_F(ReadOnlyCardJourney, AnotherUsersCardWhoseSaveWasStoppedIsNotReadAsItStands)
+{
+    const std::string card = CardAt(shared_, "Stopped.lqx", 0644);
+    const std::string whole = Bytes(card);
+    const std::string half = whole.substr(0, whole.size() / 2) + std::string(whole.size() - whole.size() / 2, 'x');
+    {
+        QFile file(QString::fromStdString(card));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(half.data(), qint64(half.size()));
+    }
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(CopySample("Business Card.lqx")),
+                            QString::fromStdString(card + "~saving")));
+    {
+        AsAnotherUser other(theirTemp_);
+        EXPECT_EQ(OpenThroughMenu(card), nullptr);
+        EXPECT_NE(alerts.lastText().find("Stopped.lqx: A save of this file was stopped before it finished"),
+                  std::string::npos)
+            << alerts.lastText();
+        EXPECT_NE(alerts.lastText().find("as Stopped.lqx~saving. Open it in the program, where it may be changed"),
+                  std::string::npos)
+            << alerts.lastText();
+    }
+    EXPECT_EQ(Bytes(card), half);
+    // Its owner's open finishes the save.
+    alerts.clear();
+    ASSERT_NE(OpenThroughMenu(card), nullptr) << alerts.lastText();
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    ASSERT_TRUE(Trigger("File > Close"));
+    EXPECT_EQ(Bytes(card), whole);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(card + "~saving")));
 }
 
 }  // namespace

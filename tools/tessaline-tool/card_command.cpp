@@ -230,6 +230,9 @@ int RunDump(const std::string& file)
     FileHandle h = kNoFile;
     if (const int32_t err = PathRecordFromPosix(file, &path); err != 0)
         return ToolFail(file + ": " + FileErrorWords(err));
+    // What is dumped is what the card's open finds.
+    if (const CardVerdict stopped = FinishStoppedCardSave(path); stopped != CardVerdict::kGood)
+        return ToolFail(file + " " + CardRefusal(stopped));
     if (const int32_t err = FileOpen(&path, kFileRead, &h); err != 0) {
         // Named, as the other commands name it, for what is there: a
         // pipe, a folder, nothing.

@@ -4,6 +4,7 @@
 #include "carddoc/labels_doc.h"
 #include "carddoc/labels_doc_registry.h"
 #include "carddoc/print_manager.h"
+#include "foundation/alerts.h"
 #include "foundation/file_io.h"
 #include "foundation/win_error.h"
 
@@ -28,6 +29,9 @@ constexpr VerdictWords kWords[] = {
 
 CardVerdict HeaderVerdict(const PathRecord& path)
 {
+    // A save stopped halfway may leave a header of neither version.
+    if (const CardVerdict stopped = FinishStoppedCardSave(path); stopped != CardVerdict::kGood)
+        return stopped;
     FileHandle h = kNoFile;
     // Every open holds its file to itself, a reader's too: a card open in
     // a window or another print can't be read here, which is not its fault.
@@ -62,6 +66,23 @@ CardVerdict HeaderVerdict(const PathRecord& path)
 }
 
 }  // namespace
+
+CardVerdict FinishStoppedCardSave(const PathRecord& path)
+{
+    if (!FileSaveStopped(&path))
+        return CardVerdict::kGood;
+    FileHandle h = kNoFile;
+    int32_t err = FileOpen(&path, kFileReadWrite, &h);
+    if (err == kErrSharingViolation)
+        return CardVerdict::kInUse;
+    // A user who may not change the card is told as a reader is.
+    err = err != kErrNone ? kErrNone : FileFinishStoppedSave(&path, h);
+    FileClose(h);
+    if (!FileSaveStopped(&path))
+        return CardVerdict::kGood;
+    AlertStop(StoppedSaveText(&path, err).c_str(), 0);
+    return CardVerdict::kCannotOpen;
+}
 
 const char* CardVerdictText(CardVerdict verdict) { return kWords[int(verdict)].check; }
 

@@ -25,6 +25,7 @@
 #include "database/field_table.h"
 #include "foundation/byte_order.h"
 #include "foundation/file_io.h"
+#include "foundation/paper_table.h"
 #include "foundation/path_record.h"
 #include "frames/frame_obj.h"
 #include "records/label_stock_format.h"
@@ -38,6 +39,8 @@ struct Layout {
     double width, height, top, left, rowGap, columnGap;
     int16_t columns, rows;
     int32_t sides;
+    int32_t paper = 0;  // the paper the sheet is sold on; 0 leaves it to the card
+    int16_t unit = 1;   // inches
 };
 
 std::vector<uint8_t> LabelType(const Layout& l)
@@ -52,9 +55,10 @@ std::vector<uint8_t> LabelType(const Layout& l)
     PutF64LE(&r[kLabelTypeHorizontalSpacingOffset], l.columnGap);
     PutI16LE(&r[kLabelTypeColumnsOffset], l.columns);
     PutI16LE(&r[kLabelTypeRowsOffset], l.rows);
-    PutI16LE(&r[kLabelTypeUnitOffset], 1);  // shown in inches
+    PutI16LE(&r[kLabelTypeUnitOffset], l.unit);
     PutU32LE(&r[kLabelTypeSidesOffset], uint32_t(l.sides));
     PutU32LE(&r[kLabelTypeWord140Offset], 1);
+    PutU32LE(&r[kLabelTypePaperOffset], uint32_t(l.paper));
     return r;
 }
 
@@ -64,6 +68,13 @@ const Layout kAddressLabels{"Address Labels", 189, 72, 36, 13.5, 0, 9, 3, 10, 1}
 const Layout kShippingLabels{"Shipping Labels", 288, 144, 36, 11.25, 0, 13.5, 2, 5, 1};
 const Layout kNameBadges{"Name Badges", 243, 168, 60, 36, 0, 54, 2, 4, 1};
 const Layout kIndexCards{"Index Cards", 360, 216, 72, 126, 0, 0, 1, 3, 2};
+
+// The address labels of most of the world: 63.5 x 38.1 mm, 3 x 7 on A4,
+// as the label stock's sheet of that size. Lengths in points, shown in
+// centimetres.
+constexpr double kMm = 72 / 25.4;
+const Layout kAddressLabelsA4{"Address Labels A4", 63.5 * kMm, 38.1 * kMm, 15.15 * kMm, 7.25 * kMm, 0, 2.5 * kMm,
+                              3, 7, 1, kPaperEntryA4, 2};
 
 // --- Backdrops ------------------------------------------------------------------
 
@@ -237,6 +248,9 @@ bool Rule(CLabelsDoc& doc, const IntRect& r, uint8_t colour)
 const std::vector<Piece> kCityLine = {F(kFieldCity), T(" "), F(kFieldZipCode)};
 const std::vector<Piece> kUsCityLine = {F(kFieldCity), T(", "), F(kFieldState), T(" "), F(kFieldZipCode)};
 const std::vector<Piece> kNameLine = {F(kFieldFirstName), T(" "), F(kFieldLastName)};
+// Outside the United States the postcode comes first, and a letter
+// abroad names the country on a line of its own.
+const std::vector<Piece> kPostcodeCityLine = {F(kFieldZipCode), T(" "), F(kFieldCity)};
 
 const std::vector<TemplateDesign> kBusinessTemplates = {
     {"Classic", [](CLabelsDoc& d, const IntRect& c) {
@@ -313,6 +327,26 @@ const std::vector<TemplateDesign> kAddressTemplates = {
                              {{F(kFieldAddress1)}, 8, 0, kCardBlack, kAlignCentre},
                              {{F(kFieldZipCode), T(" "), F(kFieldCity)}, 8, 0, kCardBlack, kAlignCentre},
                              {{F(kFieldCountry)}, 8, 0, kCardBlack, kAlignCentre}});
+     }},
+};
+
+const std::vector<TemplateDesign> kAddressA4Templates = {
+    {"Postcode First", [](CLabelsDoc& d, const IntRect& c) {
+         return CardTextBox(d, OnCard(c, 14, 14, 166, 98),
+                            {{kNameLine, 10}, {{F(kFieldAddress1)}, 10}, {kPostcodeCityLine, 10},
+                             {{F(kFieldCountry)}, 10}});
+     }},
+    {"Company, Postcode First", [](CLabelsDoc& d, const IntRect& c) {
+         return CardTextBox(d, OnCard(c, 14, 10, 166, 100),
+                            {{kNameLine, 10, kCardBold}, {{F(kFieldCompany)}, 9, kCardItalic},
+                             {{F(kFieldAddress1)}, 9}, {kPostcodeCityLine, 9}, {{F(kFieldCountry)}, 9, kCardBold}});
+     }},
+    {"Centred, Postcode First", [](CLabelsDoc& d, const IntRect& c) {
+         return CardTextBox(d, OnCard(c, 8, 14, 172, 98),
+                            {{kNameLine, 10, kCardBold, kCardBlack, kAlignCentre},
+                             {{F(kFieldAddress1)}, 10, 0, kCardBlack, kAlignCentre},
+                             {kPostcodeCityLine, 10, 0, kCardBlack, kAlignCentre},
+                             {{F(kFieldCountry)}, 10, 0, kCardBlack, kAlignCentre}});
      }},
 };
 
@@ -459,6 +493,11 @@ int32_t BuildStarterCatalogue(const PathRecord& home)
          &kBadgeTemplates},
         {&kIndexCards, nullptr, {{"Ruled", PaintRuled, {kOcean, kSunset}}, {"Card Corner", PaintCorner, {kSlate, kForest}}},
          &kIndexTemplates},
+        // Last, so that what the kinds before it are numbered stays.
+        {&kAddressLabelsA4,
+         "Labels",
+         {{"Stripe A4", PaintSideBand, {kOcean, kSlate}}, {"Dots A4", PaintDots, {kForest, kBerry}}},
+         &kAddressA4Templates},
     };
 
     if (int32_t err = WizardTreeInit(&home))
