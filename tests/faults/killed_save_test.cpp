@@ -12,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -86,6 +87,8 @@ protected:
         ASSERT_EQ(Run(restore), 0);
         const std::vector<int> writes = WritesInto(save, target);
         ASSERT_GE(writes.size(), 2u) << "the save writes " << target << " in place, 64 KiB at a time";
+        // What each kill left, one line per write, for the record of a run.
+        std::ostringstream table;
         for (size_t i = 0; i < writes.size(); ++i) {
             const std::string n = std::to_string(writes[i]);
             ASSERT_EQ(Run(restore), 0);
@@ -94,10 +97,14 @@ protected:
             Run("find . -exec touch -d '2 minutes ago' {} + && $T card new-sample another.lqx && $T db new another.dqx "
                 "&& $T db repair another.dqx");
             const int status = Run(next + " " + (i % 2 ? second : target), &found);
+            table << "  write " << i + 1 << " of " << writes.size() << " (pwrite64 call " << n << "), opened as "
+                  << (i % 2 ? second : target) << ": "
+                  << (status != 0 ? "refused" : found == old ? "old" : found == saved ? "new" : "NEITHER") << "\n";
             EXPECT_TRUE(status == 0 && (found == old || found == saved))
                 << "killed at pwrite64 call " << n << " (" << i + 1 << " of " << writes.size()
                 << " into the file): " << found.substr(0, 300);
         }
+        std::printf("%s killed at each write into it:\n%s", target.c_str(), table.str().c_str());
     }
 
     TempDir dir_;
