@@ -34,8 +34,7 @@ bool DrawNow(Dc* dc, const BarcodeRecord* rec, int16_t num, int16_t den)
     if (const Symbology* symbology = SymbologyOf(work.type)) {
         const Reading& reading = symbology->reading;
         if (reading.acrossBars)
-            BarcodeInk::ReadAcross(reading.quietBefore * work.module, reading.quietAfter * work.module,
-                                   gBarcodeBase / 4.0);
+            BarcodeInk::ReadAcross(gBarcodeBase / 4.0);
         ok = symbology->draw(dc, &work);
     }
     if (!ok)
@@ -76,7 +75,7 @@ bool DrawBarcode(Dc* dc, const BarcodeRecord* rec, int16_t num, int16_t den, boo
         const QRectF allowed = BarcodeInk::Allowed(dc);
         const BarcodeInk tally(dc, allowed);
         ok = DrawNow(dc, rec, num, den);
-        past = ok && tally.Cut(allowed, BarcodeInk::Paper(dc));
+        past = ok && tally.Cut(allowed);
         *cut = past;
     } else {
         ok = DrawNow(dc, rec, num, den);

@@ -15,7 +15,6 @@ class Dc;
 // not changed.
 // `cut`, when given, is set to whether the context's clip (a label's edge)
 // took, by more than a device unit, what a scanner needs of the barcode:
-// its bars along their width and half their height, and the blank of its
-// quiet zones on the paper; every bit of ink of marks read whole (see
-// barcode_ink.h).
+// its bars along their width and half their height; every bit of ink of
+// marks read whole (see barcode_ink.h).
 bool DrawBarcode(Dc* dc, const BarcodeRecord* rec, int16_t num, int16_t den, bool* cut = nullptr);

@@ -42,23 +42,6 @@ QRectF BarcodeInk::Allowed(const Dc* dc)
     return InkAllowed(clip);
 }
 
-QRectF BarcodeInk::Paper(const Dc* dc)
-{
-    // The sheet in device units reaches past the printable area the device
-    // draws from by its margins.
-    const int32_t ratio = std::max(dc->pixelRatio(), 1);
-    const int32_t width = dc->getDeviceCaps(PHYSICALWIDTH) / ratio;
-    const int32_t height = dc->getDeviceCaps(PHYSICALHEIGHT) / ratio;
-    if (width <= 0 || height <= 0)
-        return QRectF();
-    IntPoint corners[2];
-    corners[0] = IntPoint{-dc->getDeviceCaps(PHYSICALOFFSETX) / ratio, -dc->getDeviceCaps(PHYSICALOFFSETY) / ratio};
-    corners[1] = IntPoint{corners[0].x + width, corners[0].y + height};
-    dc->dpToLp(corners, 2);
-    return InkAllowed(IntRect{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
-                              std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)});
-}
-
 bool BarcodeInk::InkPast(const QRectF& allowed) const
 {
     return any_ && (left_ < allowed.left() || top_ < allowed.top() || right_ > allowed.right() ||
@@ -85,7 +68,7 @@ void BarcodeInk::KeepRowsWithin(double x, const QRectF& box, double* from, doubl
     keep(p[0].y, p[1].y - p[0].y, box.top(), box.bottom());
 }
 
-bool BarcodeInk::Cut(const QRectF& allowed, const QRectF& paper) const
+bool BarcodeInk::Cut(const QRectF& allowed) const
 {
     if (!any_)
         return false;
@@ -95,10 +78,6 @@ bool BarcodeInk::Cut(const QRectF& allowed, const QRectF& paper) const
     double from = rowsTop_, to = rowsBottom_;
     KeepRowsWithin(barsLeft_, allowed, &from, &to);
     KeepRowsWithin(barsRight_, allowed, &from, &to);
-    if (!paper.isEmpty()) {
-        KeepRowsWithin(barsLeft_ - quietBefore_, paper, &from, &to);
-        KeepRowsWithin(barsRight_ + quietAfter_, paper, &from, &to);
-    }
     // The height a reader wants of bars read across: the smaller of their
     // own and the least their standards ask for (a quarter inch, or 15 %
     // of the symbol's length when that is more).
@@ -189,13 +168,11 @@ void BarcodeInk::SymbolBar(const IntPoint* turned, size_t count, double reach, d
     SymbolBar(points, count, reach, angle, centre);
 }
 
-void BarcodeInk::ReadAcross(double quietBefore, double quietAfter, double leastHeight)
+void BarcodeInk::ReadAcross(double leastHeight)
 {
     if (!open)
         return;
     open->readAcross_ = true;
-    open->quietBefore_ = quietBefore;
-    open->quietAfter_ = quietAfter;
     open->leastHeight_ = leastHeight;
 }
 

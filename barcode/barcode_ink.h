@@ -8,9 +8,10 @@
 // takes what that line needs: some part of the bars along their width, or
 // so much of their height that the band crossing them whole is lower than
 // their standards want (a quarter inch, or 15 % of the symbol's length
-// when that is more, or the bars' own height when they are lower), or
-// where the blank of its quiet zones lies off the paper (blank paper past
-// the label's edge serves). Its caption is for people, and the bars'
+// when that is more, or the bars' own height when they are lower). Its
+// quiet zones may lie past the label's edge, even off the paper: readers
+// were seen to take a price tag whose bars end a module from the sheet's
+// edge, and the label's ground goes on past it. Its caption is for people, and the bars'
 // height beyond that is no part of its data. Marks read whole (POSTNET,
 // whose bar heights carry its digits) are cut wherever the clip cuts their
 // ink.
@@ -39,12 +40,9 @@ public:
     // The box the ink of a barcode drawn on `dc` may fill: its clip with a
     // device unit of slack.
     static QRectF Allowed(const Dc* dc);
-    // The sheet of paper `dc` prints on, with the same slack; empty for a
-    // context without one.
-    static QRectF Paper(const Dc* dc);
     // Whether the clip `allowed` cut what a reader of the tallied symbol
-    // needs, its quiet zones judged against `paper` (none when empty).
-    bool Cut(const QRectF& allowed, const QRectF& paper) const;
+    // needs.
+    bool Cut(const QRectF& allowed) const;
 
     // Empty when nothing was drawn (nor given again from a kept drawing,
     // which draws nothing here).
@@ -68,10 +66,9 @@ public:
     static void SymbolBar(const DoublePoint* turned, size_t count, double reach, double angle,
                           const int32_t centre[2]);
     static void SymbolBar(const IntPoint* turned, size_t count, double reach, double angle, const int32_t centre[2]);
-    // The symbol is read across its bars and needs this blank before its
-    // first bar and after its last, and bars a quarter inch high where
-    // they are that high (logical units).
-    static void ReadAcross(double quietBefore, double quietAfter, double leastHeight);
+    // The symbol is read across its bars and needs them a quarter inch
+    // high where they are that high (logical units).
+    static void ReadAcross(double leastHeight);
 
 private:
     void Add(double left, double top, double right, double bottom);
@@ -91,7 +88,7 @@ private:
     // The symbol's bars upright: from the left of the first to the right of
     // the last, and the rows every bar covers.
     bool readAcross_ = false;
-    double quietBefore_ = 0, quietAfter_ = 0, leastHeight_ = 0;
+    double leastHeight_ = 0;
     bool anyBar_ = false;
     double barsLeft_ = 0, barsRight_ = 0, rowsTop_ = 0, rowsBottom_ = 0;
     double angle_ = 0;

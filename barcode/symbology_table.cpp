@@ -19,12 +19,8 @@ constexpr SettingUses kNothing{kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOff, k
 constexpr SettingUses kRetail{kOn, kOn, kOff, kOff, kOff, kOff, kOn, kOn, kOff};
 constexpr SettingUses kUpc{kOn, kOn, kWithText, kOff, kOff, kOff, kOn, kOn, kOff};
 
-// Quiet zones as each symbology's standard sets them: ten modules for the
-// industrial codes; for the retail ones the digits' sides (an EAN-13's
-// first digit stands in its left one).
-constexpr Reading kWhole{false, 0, 0};
-constexpr Reading kTenEachSide{true, 10, 10};
-constexpr Reading kEan13Zones{true, 11, 7};
+constexpr Reading kWhole{false};
+constexpr Reading kAcrossBars{true};
 
 // The stored names and the dialog's are those files and the dialog have
 // always shown; the message names are the symbologies' published ones.
@@ -37,19 +33,19 @@ constexpr Symbology kSymbologies[] = {
     {kBarcodeHorBars, "", "HorBars", "bar pattern", DrawHorBars, MeasureHorBars, CaptionCells::kNone,
      {kOff, kOff, kOff, kOff, kOff, kOff, kOff, kOn, kOff}, kWhole},
     {kBarcodeInterleaved25, "Interleaved ", "InterLeaved2of5", "Interleaved 2 of 5", DrawInterleaved25,
-     MeasureInterleaved25, CaptionCells::kNineModules, {kOn, kOn, kOff, kOff, kOff, kOn, kOn, kOn, kOff}, kTenEachSide},
+     MeasureInterleaved25, CaptionCells::kNineModules, {kOn, kOn, kOff, kOff, kOff, kOn, kOn, kOn, kOff}, kAcrossBars},
     {kBarcodeCode39, "Code39 ", "Code39", "Code 39", DrawCode39, MeasureCode39, CaptionCells::kSpread,
-     {kOn, kOn, kOff, kWithText, kOn, kOff, kOn, kOn, kOn}, kTenEachSide},
+     {kOn, kOn, kOff, kWithText, kOn, kOff, kOn, kOn, kOn}, kAcrossBars},
     {kBarcodeCode128, "Code128 ", "Code128", "Code 128", DrawCode128, MeasureCode128, CaptionCells::kNone,
-     {kOn, kOff, kOff, kOff, kOn, kOff, kOn, kOn, kOff}, kTenEachSide},
-    {kBarcodeUpcA, "UPC-A ", "UPC A", "UPC-A", DrawUpcA, MeasureUpcEan, CaptionCells::kNone, kUpc, {true, 9, 9}},
-    {kBarcodeUpcE, "UPC-E ", "UPC E", "UPC-E", DrawUpcE, MeasureUpcE, CaptionCells::kNone, kUpc, {true, 9, 7}},
-    {kBarcodeEan13, "EAN-13 ", "EAN 13", "EAN-13", DrawEan13, MeasureUpcEan, CaptionCells::kNone, kRetail, kEan13Zones},
-    {kBarcodeEan8, "EAN-8 ", "EAN 8", "EAN-8", DrawEan8, MeasureEan8, CaptionCells::kNone, kRetail, {true, 7, 7}},
-    {kBarcodeIsbn, "ISBN ", "ISBN", "ISBN", DrawIsbnIssn, MeasureUpcEan, CaptionCells::kNone, kRetail, kEan13Zones},
-    {kBarcodeIssn, "ISSN ", "ISSN", "ISSN", DrawIsbnIssn, MeasureUpcEan, CaptionCells::kNone, kRetail, kEan13Zones},
+     {kOn, kOff, kOff, kOff, kOn, kOff, kOn, kOn, kOff}, kAcrossBars},
+    {kBarcodeUpcA, "UPC-A ", "UPC A", "UPC-A", DrawUpcA, MeasureUpcEan, CaptionCells::kNone, kUpc, kAcrossBars},
+    {kBarcodeUpcE, "UPC-E ", "UPC E", "UPC-E", DrawUpcE, MeasureUpcE, CaptionCells::kNone, kUpc, kAcrossBars},
+    {kBarcodeEan13, "EAN-13 ", "EAN 13", "EAN-13", DrawEan13, MeasureUpcEan, CaptionCells::kNone, kRetail, kAcrossBars},
+    {kBarcodeEan8, "EAN-8 ", "EAN 8", "EAN-8", DrawEan8, MeasureEan8, CaptionCells::kNone, kRetail, kAcrossBars},
+    {kBarcodeIsbn, "ISBN ", "ISBN", "ISBN", DrawIsbnIssn, MeasureUpcEan, CaptionCells::kNone, kRetail, kAcrossBars},
+    {kBarcodeIssn, "ISSN ", "ISSN", "ISSN", DrawIsbnIssn, MeasureUpcEan, CaptionCells::kNone, kRetail, kAcrossBars},
     {kBarcodeCodabar, "Codabar ", "CodeBar", "Codabar", DrawCodabar, MeasureCodabar, CaptionCells::kTwelveModules,
-     {kOn, kOn, kOff, kOff, kOff, kOff, kOn, kOn, kOff}, kTenEachSide},
+     {kOn, kOn, kOff, kOff, kOff, kOff, kOn, kOn, kOff}, kAcrossBars},
 };
 
 // A row for every number, each at its own place.

@@ -29,12 +29,11 @@ struct SettingUses {
 };
 
 // How a reader takes the symbol: along a line across its bars, needing
-// the blank of its quiet zones (modules) before the first bar and after
-// the last but not the bars' whole height; or as whole marks, every part
-// of which counts (POSTNET's bar heights carry its digits).
+// them whole along their width but not their whole height; or as whole
+// marks, every part of which counts (POSTNET's bar heights carry its
+// digits).
 struct Reading {
     bool acrossBars;
-    uint8_t quietBefore, quietAfter;
 };
 
 struct Symbology {

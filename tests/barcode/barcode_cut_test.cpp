@@ -1,7 +1,6 @@
 // A barcode is cut by its label's clip where the clip takes what a scanner
 // needs, with a device unit of slack, upright or turned, wherever on the
-// page it stands: its bars along their width, enough of their height, the
-// blank of its quiet zones on the paper (past the label's edge or not);
+// page it stands: its bars along their width, enough of their height;
 // every bit of ink of marks read whole. Its caption is not needed. The
 // answer comes with the drawing, also when a print job gives a drawing
 // again.
@@ -171,51 +170,33 @@ TEST(BarcodeCut, AnEdgeAlongTheBarsLeavesThemHighEnoughOrCutsThem)
     }
 }
 
-// The blank a scanner needs before the first bar and after the last (ten
-// modules of a Code 128, eleven and seven of an EAN-13; a module is 4
-// units here) may lie past the label's edge on blank paper, not off the
-// paper.
-TEST(BarcodeCut, QuietZonesMayRunPastTheLabelButNotOffThePaper)
+// The blank before the first bar and after the last may lie past the
+// label's edge and off the paper: readers take a price tag whose bars end
+// a module from the sheet's edge (an EAN-13 of 0.75 pt modules, 500 of 500
+// scanned), where the label's ground goes on.
+TEST(BarcodeCut, QuietZonesMayRunPastTheLabelAndOffThePaper)
 {
-    struct Case {
-        int16_t type;
-        const char* data;
-        int32_t before, after;
-        bool cut;
-    };
-    for (const Case& c : {Case{kBarcodeCode128, "9400111202555842", 42, 42, false},
-                          Case{kBarcodeCode128, "9400111202555842", 38, 42, true},
-                          Case{kBarcodeCode128, "9400111202555842", 42, 38, true},
-                          Case{kBarcodeEan13, "400638133393", 46, 30, false},
-                          Case{kBarcodeEan13, "400638133393", 42, 30, true},
-                          Case{kBarcodeEan13, "400638133393", 46, 26, true}}) {
-        BarcodeRecord rec = MakeRecord(c.type, c.data);
+    for (const auto& [type, data] : {std::pair{kBarcodeCode128, "9400111202555842"}, {kBarcodeEan13, "400638133393"}}) {
+        BarcodeRecord rec = MakeRecord(type, data);
         rec.originX = rec.centreX = 400;
         rec.originY = rec.centreY = 300;
-        // The label's edges at the bars.
+        // The label's and the paper's edges at the bars.
         const IntRect label = InkOf(rec);
-        const IntRect paper{label.left - c.before, label.top - 64, label.right + c.after, label.bottom + 64};
-        EXPECT_EQ(CutBy(label, rec, false, paper), c.cut) << c.data << " " << c.before << " " << c.after;
+        const IntRect paper{label.left, label.top - 64, label.right, label.bottom + 64};
+        EXPECT_FALSE(CutBy(label, rec, false, paper)) << data;
+        // Bars the label takes are cut all the same.
+        EXPECT_TRUE(CutBy(IntRect{label.left, label.top, label.right - 8, label.bottom}, rec, false, paper)) << data;
     }
-}
-
-// A page draws from the corner of its printable area: the sheet's margin
-// beyond it is blank paper, which serves as a quiet zone; past the sheet's
-// edge nothing does.
-TEST(BarcodeCut, APagesMarginIsPaperAndItsEdgeIsNot)
-{
+    // On a page whose printable area reaches the sheet's edge, bars a
+    // little inside it.
     BarcodeRecord rec = MakeRecord(kBarcodeCode128, "9400111202555842");
-    // Its bars 20 units in from the printable area's corner, its quiet
-    // zone 40.
-    rec.originX = rec.centreX = 20 - InkOf(rec).left;
+    rec.originX = rec.centreX = 4 - InkOf(rec).left;
     rec.originY = rec.centreY = 20;
-    for (const double margins : {36.0, 0.0}) {
-        Surface on(true, 64, 64, margins);
-        on.dc->intersectClipRect(0, 0, 700, 700);
-        bool cut = false;
-        EXPECT_TRUE(DrawBarcode(on.dc.get(), &rec, kNum, 1, &cut));
-        EXPECT_EQ(cut, margins == 0.0) << margins;
-    }
+    Surface on(true, 64, 64, 0.0);
+    on.dc->intersectClipRect(0, 0, 700, 700);
+    bool cut = true;
+    EXPECT_TRUE(DrawBarcode(on.dc.get(), &rec, kNum, 1, &cut));
+    EXPECT_FALSE(cut);
 }
 
 // POSTNET's bars carry its digits in their heights: an edge that takes
