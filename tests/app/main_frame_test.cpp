@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
@@ -497,6 +498,32 @@ TEST_F(MainFrameTest, WhereBarsCannotBeDockedAgainNoneFloats)
     EXPECT_TRUE(frame->ToolPalette()->isVisibleTo(frame));
     EXPECT_EQ(frame->toolBarArea(frame->DatabaseBar()), Qt::TopToolBarArea);
     EXPECT_TRUE(frame->DatabaseBar()->isHidden());
+}
+
+// Tiled, every document window lies within the work area, a window that
+// can't be made as small as its share included; the clipboard viewer
+// shows within the screen's free area, the full width of it.
+TEST_F(MainFrameTest, TiledWindowsAndTheClipboardStayWithinTheirAreas)
+{
+    Start();
+    frame->setGeometry(0, 0, 700, 500);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(app->CreateNewLabelDocument(nullptr, true), nullptr);
+    QMdiArea* area = frame->MdiArea();
+    const QRect work(QPoint(0, 0), area->viewport()->size());
+    area->subWindowList().back()->setMinimumSize(work.width() / 3, work.height() * 2 / 3);
+    ASSERT_TRUE(frame->RouteCommand(kCmdWindowTile));
+    for (QMdiSubWindow* window : area->subWindowList())
+        EXPECT_TRUE(work.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y()
+                                                       << " " << window->width() << "x" << window->height();
+
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    CClipboardWnd* viewer = ClipboardWindow();
+    ASSERT_NE(viewer, nullptr);
+    const QRect free = frame->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(viewer->frameGeometry()));
+    EXPECT_EQ(viewer->frameGeometry().width(), free.width());
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
 }
 
 // Where it cannot go to the bottom of the screen, the clipboard viewer goes
