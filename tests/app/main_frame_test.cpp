@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include "app/card_app.h"
 #include "app/ch_frame_db.h"
@@ -498,6 +499,48 @@ TEST_F(MainFrameTest, WhereBarsCannotBeDockedAgainNoneFloats)
     EXPECT_TRUE(frame->ToolPalette()->isVisibleTo(frame));
     EXPECT_EQ(frame->toolBarArea(frame->DatabaseBar()), Qt::TopToolBarArea);
     EXPECT_TRUE(frame->DatabaseBar()->isHidden());
+}
+
+// Notes, each time a floating bar shows, whether its main window was on
+// the screen then.
+class FloatingBarShows : public QObject {
+public:
+    std::vector<bool> ownerOnScreen;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* bar = qobject_cast<QToolBar*>(watched);
+        if (bar && bar->isWindow() && event->type() == QEvent::Show) {
+            const QWindow* owner = bar->parentWidget() ? bar->parentWidget()->windowHandle() : nullptr;
+            ownerOnScreen.push_back(owner && owner->isExposed());
+        }
+        return false;
+    }
+};
+
+// A bar left floating comes back after a restart as a tool window of the
+// main window, shown (again) once that window is on the screen, so that
+// the window system keeps it above rather than under the main window.
+TEST_F(MainFrameTest, ABarLeftFloatingComesBackOverTheMainWindow)
+{
+    Start();
+    frame->ToolPalette()->setWindowFlags(Qt::Tool);
+    frame->ToolPalette()->show();
+    frame->SaveWindowPlacement();
+    app->Documents().CloseAllDocuments();
+    app.reset();
+
+    FloatingBarShows shows;
+    qApp->installEventFilter(&shows);
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&shows);
+    QToolBar* palette = frame->ToolPalette();
+    ASSERT_TRUE(palette->isFloating());
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(palette->windowHandle()->transientParent(), frame->windowHandle());
+    ASSERT_FALSE(shows.ownerOnScreen.empty());
+    EXPECT_TRUE(shows.ownerOnScreen.back());
 }
 
 // Tiled, every document window lies within the work area, a window that
