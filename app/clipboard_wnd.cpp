@@ -141,6 +141,9 @@ void SayWorkingCopyMoved(const std::string& left, const std::string& now)
 CClipboardWnd::CClipboardWnd(CTFileMng* swap, QWidget* owner) : QWidget(owner, Qt::Window), swap_(swap)
 {
     setWindowTitle(QStringLiteral("Clipboard"));
+    // Its size from the start; its place when it first shows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().width(), kWindowHeight);
     // Never 0, so that no copy is taken for one of this run's.
     run_ = QRandomGenerator::system()->generate() | 1u;
     array_ = HandleNew(0);
