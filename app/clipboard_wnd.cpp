@@ -8,11 +8,14 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <string>
 
 #include "app/bottom_dock.h"
 #include "app/clipboard_system.h"
+#include "app/first_exposure.h"
+#include "app/window_places.h"
 #include "foundation/alerts.h"
 #include "foundation/byte_order.h"
 #include "foundation/cp1252.h"
@@ -34,6 +37,8 @@ CClipboardWnd* gWindow = nullptr;
 CTFileMng* gSwap = nullptr;
 // The viewer's dock where it cannot be placed on the screen.
 QPointer<QDockWidget> gDock;
+// Whether the viewer's window was placed on the screen.
+bool gPlaced = false;
 
 constexpr int kWindowHeight = 100;
 
@@ -81,6 +86,27 @@ IntRect PlaceInVisibleArea(const IntRect& visible, int32_t width, int32_t height
     return Intersect(IntRect{visible.left, visible.top, visible.left + width, visible.top + height}, visible);
 }
 
+// The frame the window system puts around a window: the window's own once
+// the window system tells it, else its owner's, which is framed alike.
+QMargins FrameOf(const QWidget* window)
+{
+    for (const QWidget* w : std::initializer_list<const QWidget*>{window, window->parentWidget()})
+        if (w && w->windowHandle() && !w->windowHandle()->frameMargins().isNull())
+            return w->windowHandle()->frameMargins();
+    return QMargins();
+}
+
+// The viewer along the bottom of its owner's screen, the full width of the
+// area the desktop leaves free, its frame within it.
+void PlaceAlongTheScreensBottom(QWidget* window)
+{
+    const QWidget* owner = window->parentWidget();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window->setGeometry(AlongTheBottom(screen->availableGeometry(), FrameOf(window), kWindowHeight));
+}
+
 // Takes a frame made for a failed paste off the page again. A reload that
 // failed part-way may have left the copied frame's id and story in it: they
 // belong to another frame, which must not lose them with this one.
@@ -115,10 +141,9 @@ void SayWorkingCopyMoved(const std::string& left, const std::string& now)
 CClipboardWnd::CClipboardWnd(CTFileMng* swap, QWidget* owner) : QWidget(owner, Qt::Window), swap_(swap)
 {
     setWindowTitle(QStringLiteral("Clipboard"));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        setGeometry(s.left(), s.bottom() + 1 - kWindowHeight, s.width(), kWindowHeight);
-    }
+    // Its size from the start; its place when it first shows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().width(), kWindowHeight);
     // Never 0, so that no copy is taken for one of this run's.
     run_ = QRandomGenerator::system()->generate() | 1u;
     array_ = HandleNew(0);
@@ -584,6 +609,7 @@ int32_t CreateClipboardStore(const PathRecord& folder, QWidget* owner)
     }
     gSwap = swap;
     gWindow = new CClipboardWnd(gSwap, owner);
+    gPlaced = false;
     gWindow->ReleaseClipboard();
     SetProgramClipboard(gWindow);
     return 0;
@@ -611,7 +637,21 @@ void ToggleClipboardWindow()
     if (gWindow->isVisible()) {
         shown->hide();
     } else {
+        // Placed when it first shows; where the user moves it then, it stays.
+        const bool first = !gDock && !gPlaced;
+        gPlaced = gPlaced || first;
+        if (first)
+            PlaceAlongTheScreensBottom(gWindow);
         shown->showNormal();
+        // Its own frame is known once the window system shows it, which may
+        // be later than now.
+        if (first) {
+            PlaceAlongTheScreensBottom(gWindow);
+            FirstExposure::Watch(gWindow->windowHandle(), [] {
+                if (gWindow)
+                    PlaceAlongTheScreensBottom(gWindow);
+            });
+        }
         gWindow->activateWindow();
         gWindow->setFocus();
     }

@@ -24,6 +24,7 @@
 #include "app/tool_bar_db.h"
 #include "app/tool_bar_draw.h"
 #include "app/tool_bar_draw_tools.h"
+#include "app/window_places.h"
 #include "foundation/cp1252.h"
 #include "foundation/keys.h"
 #include "foundation/string_table.h"
@@ -333,7 +334,7 @@ bool CMainFrame::OnCommand(uint32_t id)
         return true;
     case kCmdWindowTile:
     case kCmdWindowArrange:
-        mdi_->tileSubWindows();
+        TileChildFrames();
         return true;
     case kCmdAppExit:
         close();
@@ -573,6 +574,28 @@ void CMainFrame::CascadeChildFrames()
             window->showNormal();
         window->setGeometry(CascadedChildRect(index++));
         window->raise();
+    }
+    if (active)
+        mdi_->setActiveSubWindow(active);
+}
+
+void CMainFrame::TileChildFrames()
+{
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isVisible() || window->isMinimized())
+            continue;
+        if (window->isMaximized())
+            window->showNormal();
+        windows.push_back(window);
+    }
+    const QRect area(QPoint(0, 0), mdi_->viewport()->size());
+    const std::vector<QRect> cells = TileCells(area, int(windows.size()));
+    for (size_t i = 0; i < windows.size() && i < cells.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        const QSize least = window->minimumSize().expandedTo(window->minimumSizeHint());
+        window->setGeometry(FitTile(cells[i], least, area));
     }
     if (active)
         mdi_->setActiveSubWindow(active);

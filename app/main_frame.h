@@ -119,6 +119,9 @@ public:
     // Window > Cascade: every document window where and as large as it
     // would open as the so-manyth window.
     void CascadeChildFrames();
+    // Side by side, each within the work area as far as its least size lets
+    // it keep to its cell; the active window stays active.
+    void TileChildFrames();
     DocumentChildFrame* ActiveChildFrame() const { return active_; }
     std::vector<DocumentChildFrame*> ChildFrames() const;
 

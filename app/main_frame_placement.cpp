@@ -9,8 +9,11 @@
 
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QToolBar>
+#include <QWindow>
 
 #include "app/document_child_frame.h"
 #include "app/first_exposure.h"
@@ -163,6 +166,24 @@ void CMainFrame::ActivateFrame()
                 KeepOnScreen();
         });
     }
+    // A bar the state left floating showed at once, before this window,
+    // which the window system then stacked over it as over any other: shown
+    // again once this window is on the screen, it is a tool window of this
+    // one, kept above it.
+    std::vector<QPointer<QToolBar>> floating;
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        if (bar->isFloating() && !bar->isHidden())
+            floating.emplace_back(bar);
+    if (!floating.empty())
+        FirstExposure::Watch(windowHandle(), [floating] {
+            for (const QPointer<QToolBar>& bar : floating) {
+                if (bar && bar->isFloating() && !bar->isHidden()) {
+                    bar->hide();
+                    bar->show();
+                    bar->raise();
+                }
+            }
+        });
 }
 
 void CMainFrame::SaveWindowPlacement()

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "app/window_places.h"
 #include "platform/compositor.h"
 #include "platform/profile.h"
 
@@ -144,6 +145,10 @@ bool CSplashWnd::PreTranslateAppMessage(QObject* receiver, QEvent* event)
         g_repaintPending = false;
         g_splash->repaint();
     }
+    // The splash follows its window as that takes its place on the screen.
+    if (receiver == g_splash->parentWidget() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        g_splash->Place();
     // A key that would fire a shortcut is kept for the splash instead.
     if (event->type() == QEvent::ShortcutOverride && SplashTakes(g_splash, receiver)) {
         event->accept();
@@ -178,13 +183,20 @@ bool CSplashWnd::Create(QWidget* parent)
     setLineWidth(2);
     const int32_t border = frameWidth();
     setFixedSize(picture_.width() + 2 * border, picture_.height() + 2 * border);
-    QRect over = parent ? parent->frameGeometry() : QRect();
-    if (over.isEmpty())
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            over = screen->availableGeometry();
-    move(over.center() - rect().center());
+    Place();
     timerId_ = startTimer(g_duration);
     return true;
+}
+
+void CSplashWnd::Place()
+{
+    const QWidget* owner = parentWidget();
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    // A window not shown yet has no place of its own: the splash waits at
+    // the centre of the screen's free area, where the window first comes up.
+    const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
+    move(CentredOver(frameGeometry().size(), over, area).topLeft());
 }
 
 void CSplashWnd::timerEvent(QTimerEvent* event)

@@ -1,5 +1,6 @@
 // CSplashWnd: the picture window that shows over the main frame at start
-// and again for Help > About. A timer closes it, and so does the first key
+// (at the screen's centre until the main frame shows, then over it) and
+// again for Help > About. A timer closes it, and so does the first key
 // or mouse press anywhere in the program, which goes no further. At most
 // one exists at a time.
 #pragma once
@@ -37,6 +38,8 @@ protected:
 
 private:
     explicit CSplashWnd(QWidget* parent);
+    // Centred over its window once that shows, within the screen's free area.
+    void Place();
     ~CSplashWnd() override;
     bool Create(QWidget* parent);
 

@@ -1,16 +1,44 @@
 # Takes back an installation: removes every file the last
-# "cmake --install" of this build wrote (its install_manifest.txt), the
-# folders of the program's own data it leaves empty, and the registration
-# the installed program made for the user running this (a desktop entry,
-# the file types and icons naming that program); then brings the MIME
-# database and desktop entry cache up to date, as the installation did, so
-# that no file type stays registered to a program that is gone.
-#   cmake -DMANIFEST=BUILD/install_manifest.txt -P Uninstall.cmake
+# "cmake --install" of this build wrote (its install_manifest.txt) and the
+# registration the installed program made for the user running this (a
+# desktop entry, the file types and icons naming that program). What the
+# installation found in the prefix (RECORD, cmake/InstallRecord.cmake)
+# decides the rest: the MIME database and the desktop entry cache it found
+# are brought up to date, ones it made are removed, and so are the folders
+# it made, once empty. Without the record, the caches are brought up to
+# date and the program's data folder goes as far as it is empty.
+#   cmake -DMANIFEST=BUILD/install_manifest.txt [-DRECORD=BUILD/install_before.txt] -P Uninstall.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (cmake --install writes it)")
 endif()
 file(STRINGS "${MANIFEST}" installed)
+
+# What the installation found in the prefix, when its notes are of the
+# prefix the manifest's files lie in.
+set(have_record FALSE)
+set(record_prefix)
+set(found_dirs)
+set(found_files)
+if(RECORD AND EXISTS "${RECORD}")
+  file(STRINGS "${RECORD}" notes)
+  foreach(note IN LISTS notes)
+    if(note MATCHES "^prefix=(.*)$")
+      set(record_prefix "${CMAKE_MATCH_1}")
+      set(have_record TRUE)
+    elseif(note MATCHES "^dir=(.*)$")
+      list(APPEND found_dirs "${CMAKE_MATCH_1}")
+    elseif(note MATCHES "^file=(.*)$")
+      list(APPEND found_files "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  foreach(path IN LISTS installed)
+    string(FIND "${path}" "${record_prefix}/" at)
+    if(NOT at EQUAL 0)
+      set(have_record FALSE)
+    endif()
+  endforeach()
+endif()
 
 set(program)
 set(mime_folder)
@@ -41,9 +69,9 @@ foreach(path IN LISTS installed)
   endif()
 endforeach()
 
-# The program's data folder goes as far as it is empty now; what a person
-# put there stays.
-if(data_folder AND IS_DIRECTORY "${data_folder}")
+# Without notes, the program's data folder goes as far as it is empty now;
+# what a person put there stays.
+if(NOT have_record AND data_folder AND IS_DIRECTORY "${data_folder}")
   file(GLOB_RECURSE folders LIST_DIRECTORIES true "${data_folder}/*")
   list(SORT folders ORDER DESCENDING)
   foreach(folder IN LISTS folders ITEMS "${data_folder}")
@@ -65,13 +93,66 @@ function(update_cache)
   endif()
 endfunction()
 
+# The paths of the list that lie directly in the folder and end as asked,
+# sorted.
+function(directly_in out folder ending)
+  set(result)
+  foreach(path IN LISTS ARGN)
+    get_filename_component(parent "${path}" DIRECTORY)
+    if(parent STREQUAL folder AND path MATCHES "${ending}$")
+      list(APPEND result "${path}")
+    endif()
+  endforeach()
+  list(SORT result)
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# A cache the installation made goes with it, unless what it indexes
+# changed since (another package's files came or went); one it found, or
+# one that now indexes more, is brought up to date.
+set(mime_made FALSE)
+set(entries_made FALSE)
+if(have_record AND mime_folder AND NOT "${mime_folder}/mime.cache" IN_LIST found_files)
+  directly_in(before "${mime_folder}/packages" "" ${found_files})
+  file(GLOB now "${mime_folder}/packages/*")
+  directly_in(now "${mime_folder}/packages" "" ${now})
+  if(before STREQUAL now)
+    set(mime_made TRUE)
+  endif()
+endif()
+if(have_record AND applications_folder AND NOT "${applications_folder}/mimeinfo.cache" IN_LIST found_files)
+  directly_in(before "${applications_folder}" "\\.desktop" ${found_files})
+  file(GLOB now "${applications_folder}/*.desktop")
+  directly_in(now "${applications_folder}" "\\.desktop" ${now})
+  if(before STREQUAL now)
+    set(entries_made TRUE)
+  endif()
+endif()
+if(mime_made)
+  file(GLOB_RECURSE written "${mime_folder}/*")
+  foreach(path IN LISTS written)
+    if(NOT path IN_LIST found_files)
+      file(REMOVE "${path}")
+    endif()
+  endforeach()
+endif()
+if(entries_made)
+  file(REMOVE "${applications_folder}/mimeinfo.cache")
+endif()
+
 # A staged installation (DESTDIR) leaves the caches to the package's own
 # scripts, as the installation does.
 if("$ENV{DESTDIR}" STREQUAL "")
   find_program(UPDATE_MIME_DATABASE update-mime-database)
   find_program(UPDATE_DESKTOP_DATABASE update-desktop-database)
-  set(mime_folders ${mime_folder})
-  set(applications_folders ${applications_folder})
+  set(mime_folders)
+  set(applications_folders)
+  if(NOT mime_made)
+    set(mime_folders ${mime_folder})
+  endif()
+  if(NOT entries_made)
+    set(applications_folders ${applications_folder})
+  endif()
 
   # The user's registration of this very program, made when it ran from a
   # prefix the desktop does not search.
@@ -101,6 +182,44 @@ if("$ENV{DESTDIR}" STREQUAL "")
   foreach(folder IN LISTS applications_folders)
     if(UPDATE_DESKTOP_DATABASE AND IS_DIRECTORY "${folder}")
       update_cache(${UPDATE_DESKTOP_DATABASE} -q "${folder}")
+    endif()
+  endforeach()
+endif()
+
+# The folders the installation made, once empty: those its files lie in, up
+# to the prefix, those of the program's data (empty ones among them, which
+# the manifest doesn't list) and those of the MIME database it made.
+if(have_record)
+  set(folders)
+  foreach(path IN LISTS installed)
+    get_filename_component(folder "${path}" DIRECTORY)
+    while(TRUE)
+      string(FIND "${folder}/" "${record_prefix}/" at)
+      if(NOT at EQUAL 0 OR folder STREQUAL "/" OR folder STREQUAL "")
+        break()
+      endif()
+      list(APPEND folders "${folder}")
+      if(folder STREQUAL record_prefix)
+        break()
+      endif()
+      get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+  endforeach()
+  foreach(folder IN ITEMS "${data_folder}" "${mime_folder}")
+    if(folder AND IS_DIRECTORY "${folder}")
+      file(GLOB_RECURSE inside LIST_DIRECTORIES true "${folder}/*")
+      list(APPEND folders ${inside})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  # A folder comes after everything inside it.
+  list(SORT folders ORDER DESCENDING)
+  foreach(folder IN LISTS folders)
+    if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}" AND NOT folder IN_LIST found_dirs)
+      file(GLOB entries "${folder}/*" "${folder}/.*")
+      if(NOT entries)
+        file(REMOVE_RECURSE "${folder}")
+      endif()
     endif()
   endforeach()
 endif()

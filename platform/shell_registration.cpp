@@ -120,10 +120,36 @@ bool IsUserRegistration(const QString& entryPath)
     return ReadAll(entryPath).contains(kRegistrationMark);
 }
 
+// The program a registration names (its TryExec), unescaped.
+QString RegisteredProgram(const QString& entryPath)
+{
+    for (const QByteArray& line : ReadAll(entryPath).split('\n')) {
+        if (!line.startsWith("TryExec="))
+            continue;
+        QString value = QString::fromUtf8(line.mid(8)).trimmed();
+        value.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        return value;
+    }
+    return QString();
+}
+
+// Whether this copy of the program may replace or take back the user's
+// registration: one of its own, or one of a copy that is gone. Another
+// copy that is still there keeps its registration, which its own uninstall
+// takes back.
+bool RegistrationIsOurs(const QString& entryPath, const QString& program)
+{
+    const QString named = RegisteredProgram(entryPath);
+    if (named.isEmpty() || Canonical(named) == Canonical(program))
+        return true;
+    const QFileInfo info(named);
+    return !info.isFile() || !info.isExecutable();
+}
+
 void TakeBackUserRegistration(const ShellPlaces& places, bool updateCaches)
 {
     const QString entry = ApplicationsFolder(places.dataHome) + QLatin1Char('/') + kDesktopEntryName;
-    if (!IsUserRegistration(entry))
+    if (!IsUserRegistration(entry) || !RegistrationIsOurs(entry, places.program))
         return;
     QFile::remove(entry);
     QFile::remove(MimePackagesFolder(places.dataHome) + QLatin1Char('/') + kMimePackageName);
@@ -215,6 +241,8 @@ ShellRegistration RegisterShellFileTypes(const ShellPlaces& places, bool updateC
     // an empty one is what a full disk left of ours.
     if (QFileInfo(userEntry).size() > 0 && !IsUserRegistration(userEntry))
         return ShellRegistration::kRegistered;
+    if (QFileInfo(userEntry).size() > 0 && !RegistrationIsOurs(userEntry, places.program))
+        return ShellRegistration::kOtherCopy;
 
     bool failed = false;
     for (const QString& icon : InstalledIcons(places.share)) {

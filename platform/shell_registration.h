@@ -10,8 +10,11 @@
 // naming this very program, goes to the user's applications folder, the
 // file types to the user's MIME packages and the icons to the user's
 // hicolor theme. Once the desktop does find an installation, a
-// registration an earlier run left behind is taken back, since it would
-// hide the installation's own.
+// registration an earlier run of it left behind is taken back, since it
+// would hide the installation's own. Each copy of the program (a build
+// tree, an installation) replaces or takes back only a registration naming
+// itself or a copy that is gone: another copy's stays until that copy's own
+// uninstall takes it back.
 #pragma once
 
 #include <QIcon>
@@ -31,6 +34,7 @@ ShellPlaces CurrentShellPlaces();
 enum class ShellRegistration {
     kInstalled,   // the desktop finds the installation's own files
     kRegistered,  // the user's registration names this program (written or already so)
+    kOtherCopy,   // the user's registration names another copy of the program, which is still there
     kFailed,      // the installation's files are missing or the user's could not be written
 };
 

@@ -8,9 +8,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include "app/card_app.h"
 #include "app/ch_frame_db.h"
@@ -497,6 +499,74 @@ TEST_F(MainFrameTest, WhereBarsCannotBeDockedAgainNoneFloats)
     EXPECT_TRUE(frame->ToolPalette()->isVisibleTo(frame));
     EXPECT_EQ(frame->toolBarArea(frame->DatabaseBar()), Qt::TopToolBarArea);
     EXPECT_TRUE(frame->DatabaseBar()->isHidden());
+}
+
+// Notes, each time a floating bar shows, whether its main window was on
+// the screen then.
+class FloatingBarShows : public QObject {
+public:
+    std::vector<bool> ownerOnScreen;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* bar = qobject_cast<QToolBar*>(watched);
+        if (bar && bar->isWindow() && event->type() == QEvent::Show) {
+            const QWindow* owner = bar->parentWidget() ? bar->parentWidget()->windowHandle() : nullptr;
+            ownerOnScreen.push_back(owner && owner->isExposed());
+        }
+        return false;
+    }
+};
+
+// A bar left floating comes back after a restart as a tool window of the
+// main window, shown (again) once that window is on the screen, so that
+// the window system keeps it above rather than under the main window.
+TEST_F(MainFrameTest, ABarLeftFloatingComesBackOverTheMainWindow)
+{
+    Start();
+    frame->ToolPalette()->setWindowFlags(Qt::Tool);
+    frame->ToolPalette()->show();
+    frame->SaveWindowPlacement();
+    app->Documents().CloseAllDocuments();
+    app.reset();
+
+    FloatingBarShows shows;
+    qApp->installEventFilter(&shows);
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&shows);
+    QToolBar* palette = frame->ToolPalette();
+    ASSERT_TRUE(palette->isFloating());
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(palette->windowHandle()->transientParent(), frame->windowHandle());
+    ASSERT_FALSE(shows.ownerOnScreen.empty());
+    EXPECT_TRUE(shows.ownerOnScreen.back());
+}
+
+// Tiled, every document window lies within the work area, a window that
+// can't be made as small as its share included; the clipboard viewer
+// shows within the screen's free area, the full width of it.
+TEST_F(MainFrameTest, TiledWindowsAndTheClipboardStayWithinTheirAreas)
+{
+    Start();
+    frame->setGeometry(0, 0, 700, 500);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(app->CreateNewLabelDocument(nullptr, true), nullptr);
+    QMdiArea* area = frame->MdiArea();
+    const QRect work(QPoint(0, 0), area->viewport()->size());
+    area->subWindowList().back()->setMinimumSize(work.width() / 3, work.height() * 2 / 3);
+    ASSERT_TRUE(frame->RouteCommand(kCmdWindowTile));
+    for (QMdiSubWindow* window : area->subWindowList())
+        EXPECT_TRUE(work.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y()
+                                                       << " " << window->width() << "x" << window->height();
+
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    CClipboardWnd* viewer = ClipboardWindow();
+    ASSERT_NE(viewer, nullptr);
+    const QRect free = frame->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(viewer->frameGeometry()));
+    EXPECT_EQ(viewer->frameGeometry().width(), free.width());
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
 }
 
 // Where it cannot go to the bottom of the screen, the clipboard viewer goes

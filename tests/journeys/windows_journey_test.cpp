@@ -178,6 +178,34 @@ TEST_F(WindowsJourney, CascadedWindowsKeepASizeThatShowsTheirCards)
     EXPECT_EQ(MainWindow()->MdiArea()->activeSubWindow(), active);
 }
 
+// Tiled in a main window of modest size, the database window, which can't
+// be made as small as its share, still leaves no window reaching past the
+// work area's edges, where it would be out of reach.
+TEST_F(WindowsJourney, TiledWindowsStayWithinTheWorkArea)
+{
+    MainWindow()->resize(900, 600);
+    Settle();
+    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
+    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx", "Other.lqx")), nullptr);
+    OnNextDialog(ChooseFile(CopySample("Contacts.dqx")));
+    ASSERT_TRUE(Trigger("File > Open > Database..."));
+    QMdiSubWindow* active = MainWindow()->MdiArea()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+
+    ASSERT_TRUE(Trigger("Window > Tile"));
+    Settle();
+    const QRect area(QPoint(0, 0), MainWindow()->MdiArea()->viewport()->size());
+    const QList<QMdiSubWindow*> windows = MainWindow()->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 3);
+    for (QMdiSubWindow* window : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_TRUE(area.contains(window->geometry()))
+            << window->x() << "," << window->y() << " " << window->width() << "x" << window->height() << " in "
+            << area.width() << "x" << area.height();
+    }
+    EXPECT_EQ(MainWindow()->MdiArea()->activeSubWindow(), active);
+}
+
 TEST_F(WindowsJourney, SaveAsShowsTheNewNameInTheTitlesTheWindowMenuAndTheRecentFiles)
 {
     ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();

@@ -1,7 +1,7 @@
 // The program's registration with the desktop: a program the desktop does
 // not find installed writes the user's desktop entry (naming it), MIME
 // package and icons; an installed one leaves the user's folders alone and
-// takes back a registration of an earlier run.
+// takes back a registration of an earlier run, never another copy's.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -104,6 +104,33 @@ TEST_F(ShellRegistrationTest, AnInstallationTheDesktopFindsTakesBackTheUsersRegi
     places_.dataDirs.removeLast();
     RegisterShellFileTypes(places_, false);
     EXPECT_EQ(Get(UserEntry()), "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n");
+}
+
+// Another copy of the program (a build tree) that is still there keeps its
+// registration: an installation the desktop finds leaves it, and a copy
+// the desktop does not find leaves it too. Once that copy is gone, its
+// registration is a leftover to replace or take back.
+TEST_F(ShellRegistrationTest, AnotherCopysRegistrationStaysWhileThatCopyIsThere)
+{
+    ShellPlaces other = places_;
+    other.program = root_ + "/build/bin/tessaline";
+    Put(other.program, "#!/bin/sh\n");
+    QFile::setPermissions(other.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(RegisterShellFileTypes(other, false), ShellRegistration::kRegistered);
+    const std::string entry = Get(UserEntry());
+
+    EXPECT_EQ(RegisterShellFileTypes(places_, false), ShellRegistration::kOtherCopy);
+    EXPECT_EQ(Get(UserEntry()), entry);
+    places_.dataDirs << places_.share;
+    EXPECT_EQ(RegisterShellFileTypes(places_, false), ShellRegistration::kInstalled);
+    EXPECT_EQ(Get(UserEntry()), entry);
+    EXPECT_EQ(Get(UserTypes()), ReadFileBytes(kDesktopSource + "tessaline.xml"));
+    EXPECT_TRUE(QFile::exists(places_.dataHome + "/icons/hicolor/16x16/apps/tessaline.png"));
+
+    QFile::remove(other.program);
+    EXPECT_EQ(RegisterShellFileTypes(places_, false), ShellRegistration::kInstalled);
+    EXPECT_FALSE(QFile::exists(UserEntry()));
+    EXPECT_FALSE(QFile::exists(UserTypes()));
 }
 
 TEST_F(ShellRegistrationTest, WithoutTheInstallationsFilesNothingIsRegistered)
