@@ -111,7 +111,7 @@ TEST(DbDialogsTest, FindOneLimitsByMode)
     named.SetFields(values, names[0], 0);
     QStringList texts;
     for (const QLabel* label : named.findChildren<QLabel*>())
-        texts << label->text();
+        texts << QString(label->text()).remove('&');
     EXPECT_TRUE(texts.contains("Custom1") && texts.contains("Custom5") && texts.contains("Birthday"))
         << texts.join(",").toStdString();
     EXPECT_FALSE(texts.contains(".........."));
