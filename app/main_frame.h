@@ -119,6 +119,10 @@ public:
     // Window > Cascade: every document window where and as large as it
     // would open as the so-manyth window.
     void CascadeChildFrames();
+    // Window > Next Window (step 1) and Previous Window (-1): the shown
+    // document window after or before the active one, in the order they
+    // opened, round the end.
+    void ActivateNextChildFrame(int step);
     DocumentChildFrame* ActiveChildFrame() const { return active_; }
     std::vector<DocumentChildFrame*> ChildFrames() const;
 
