@@ -70,7 +70,7 @@ CCardApp* g_app = nullptr;
 
 const char* const kCardTemplateId = "TessalineLB";
 const char* const kDatabaseTemplateId = "TessalineDB";
-const char* const kCompanyWebText = "Company on the Web";
+const char* const kCompanyWebText = "&Company on the Web";
 
 }  // namespace
 
@@ -286,7 +286,7 @@ void CCardApp::SetUpHelpMenu()
     if (!mainFrame_)
         return;
     const char* title = LookupString(kStringAppTitle);
-    const QString about = Cp1252ToQString(title ? title : "") + "...";
+    const QString about = "&" + Cp1252ToQString(title ? title : "") + "...";
     for (const int32_t id : {int32_t(kMenuMain), int32_t(kMenuCard), int32_t(kMenuDatabase)}) {
         const std::vector<QMenu*>& menus = mainFrame_->MenuSet(id);
         if (menus.empty())

@@ -1,6 +1,8 @@
 #include "app/document_child_frame.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 
 #include "app/main_frame.h"
 
@@ -8,6 +10,16 @@ DocumentChildFrame::DocumentChildFrame(CMainFrame* mainFrame, ShellDocument* doc
     : mainFrame_(mainFrame), document_(document)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Ctrl+F4 is Window > Close Window's: the same key on the window's own
+    // menu would make it ambiguous, and neither would close the window.
+    if (QMenu* menu = systemMenu()) {
+        const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(closeKey) > 0)
+                action->setShortcuts(keys);
+        }
+    }
 }
 
 void DocumentChildFrame::CloseFromHost()

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -63,6 +64,30 @@ void SetStatusTips(QMenu* menu)
     }
 }
 
+// The letter after a single ampersand; none when there is none.
+QChar MenuLetter(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return text[i + 1];
+        ++i;
+    }
+    return {};
+}
+
+// A text a command gives its item as it changes ("Can't Undo", "Undo
+// Typing") keeps the item's letter where the text has that letter.
+QString KeepingLetter(const QString& text, const QString& old)
+{
+    const QChar letter = MenuLetter(old);
+    if (text.contains('&') || letter.isNull())
+        return text;
+    const qsizetype at = text.indexOf(letter, 0, Qt::CaseInsensitive);
+    return at < 0 ? text : text.left(at) + '&' + text.mid(at);
+}
+
 void ApplyState(QAction* action, const CmdUI& ui)
 {
     action->setEnabled(ui.enabled);
@@ -73,7 +98,7 @@ void ApplyState(QAction* action, const CmdUI& ui)
     if (ui.text) {
         // The key is the action's shortcut, not part of its text, so a new
         // text leaves it shown.
-        const QString text = Cp1252ToQString(*ui.text);
+        const QString text = KeepingLetter(Cp1252ToQString(*ui.text), action->text());
         if (text != action->text())
             action->setText(text);
     }
@@ -161,7 +186,25 @@ bool CMainFrame::LoadFrame()
             if (const uint32_t id = MenuGetCommandId(action); id != 0)
                 connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
 
-    // The one key of the main window's own: the splash with its extra text.
+    // The other keys that move between document windows, as in every
+    // program with several: Ctrl+Tab and Ctrl+Shift+Tab (which arrives as
+    // Backtab with Shift held).
+    const std::pair<QKeyCombination, uint32_t> windowKeys[] = {
+        {Qt::CTRL | Qt::Key_Tab, kCmdWindowNext},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, kCmdWindowPrevious},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, kCmdWindowPrevious},
+    };
+    for (const auto& [key, command] : windowKeys) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(key));
+        connect(action, &QAction::triggered, this, [this, command] {
+            if (QueryCommand(command).enabled)
+                RouteCommand(command);
+        });
+        addAction(action);
+    }
+
+    // The splash with its extra text.
     auto* extra = new QAction(this);
     extra->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_H));
     extra->setShortcutContext(Qt::ApplicationShortcut);
@@ -336,6 +379,14 @@ bool CMainFrame::OnCommand(uint32_t id)
     case kCmdWindowArrange:
         TileChildFrames();
         return true;
+    case kCmdWindowNext:
+    case kCmdWindowPrevious:
+        ActivateNextChildFrame(id == kCmdWindowNext ? 1 : -1);
+        return true;
+    case kCmdWindowClose:
+        if (active_)
+            CloseChildFrame(active_);
+        return true;
     case kCmdAppExit:
         close();
         return true;
@@ -369,6 +420,14 @@ bool CMainFrame::OnUpdateCommand(CmdUI& ui)
     case kCmdWindowTile:
     case kCmdWindowArrange:
         ui.Enable(!frames_.empty());
+        return true;
+    case kCmdWindowNext:
+    case kCmdWindowPrevious:
+        ui.Enable(std::count_if(frames_.begin(), frames_.end(),
+                                [](const DocumentChildFrame* f) { return f->isVisible(); }) > 1);
+        return true;
+    case kCmdWindowClose:
+        ui.Enable(active_ != nullptr);
         return true;
     case kCmdAppExit:
         return true;
@@ -601,6 +660,24 @@ void CMainFrame::TileChildFrames()
         mdi_->setActiveSubWindow(active);
 }
 
+void CMainFrame::ActivateNextChildFrame(int step)
+{
+    const auto count = std::ptrdiff_t(frames_.size());
+    const auto at = std::find(frames_.begin(), frames_.end(), active_);
+    std::ptrdiff_t index = at == frames_.end() ? (step > 0 ? -1 : 0) : at - frames_.begin();
+    // A window opened hidden (the wizard's database) is passed over.
+    for (std::ptrdiff_t tried = 0; tried < count; ++tried) {
+        index = ((index + step) % count + count) % count;
+        DocumentChildFrame* frame = frames_[size_t(index)];
+        if (frame == active_)
+            return;
+        if (frame->isVisible()) {
+            ShowChildFrame(frame);
+            return;
+        }
+    }
+}
+
 void CMainFrame::DestroyDocumentFrames(ShellDocument* document)
 {
     for (DocumentChildFrame* frame : ChildFrames()) {
@@ -787,7 +864,7 @@ void CMainFrame::RecentFilesChanged()
         if (!placeholder)
             continue;
         if (recent.Count() == 0) {
-            placeholder->setText("Recent File");
+            placeholder->setText("Recent &File");
             continue;
         }
         placeholder->setText(recent.MenuText(0));

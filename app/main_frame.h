@@ -122,6 +122,10 @@ public:
     // Side by side, each within the work area as far as its least size lets
     // it keep to its cell; the active window stays active.
     void TileChildFrames();
+    // Window > Next Window (step 1) and Previous Window (-1): the shown
+    // document window after or before the active one, in the order they
+    // opened, round the end.
+    void ActivateNextChildFrame(int step);
     DocumentChildFrame* ActiveChildFrame() const { return active_; }
     std::vector<DocumentChildFrame*> ChildFrames() const;
 

@@ -9,6 +9,7 @@
 #include "carddoc/frame_clipboard.h"
 #include "carddoc/labels_doc_registry.h"
 #include "carddoc/selection_tool.h"
+#include "carddoc/worker_dialog.h"
 #include "database/field_table.h"
 #include "foundation/byte_order.h"
 #include "frames/ctfile_mng.h"
@@ -278,6 +279,8 @@ Dc* CLabelsDoc::ViewDc() { return view_ ? view_->GetViewDC() : nullptr; }
 bool CLabelsDoc::IsScreenTarget() { return !view_ || view_->IsScreenTarget(); }
 
 QWidget* CLabelsDoc::ViewWidget() { return view_ ? view_->CaptureWidget() : nullptr; }
+
+QWidget* CLabelsDoc::DialogOwner() { return DialogOwnerOf(ViewWidget()); }
 
 bool CLabelsDoc::ScrollToShowPoint(const IntPoint& viewPoint)
 {

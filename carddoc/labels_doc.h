@@ -540,6 +540,8 @@ public:
     bool IsScreenTarget() override;
     bool ScrollToShowPoint(const IntPoint& viewPoint) override;
     QWidget* ViewWidget() override;
+    // The window the document's dialogs belong to (worker_dialog.h).
+    QWidget* DialogOwner();
     bool IsTextToolCurrent() override { return currentTool_ == kToolText; }
     FrameObjText* EditFrame() override;
     void BindEditor(FrameObjText* frame) override;

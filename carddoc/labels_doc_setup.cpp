@@ -29,7 +29,7 @@ void CLabelsDoc::AfterDocSetup()
 
 void CLabelsDoc::DoDocumentSetup()
 {
-    CDlgLabelType dialog(nullptr);
+    CDlgLabelType dialog(DialogOwner());
     const OwnPrinterPageAfterwards ownPage;
     Printer().ApplyPaperAndOrientation();
     QRect paper, printable;

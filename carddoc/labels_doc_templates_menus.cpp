@@ -43,13 +43,13 @@ int32_t CLabelsDoc::BuildPageMenu(QMenu* menu)
             delete actions[i];
     }
     if (pageBlock_.sides == 1 || pageBlock_.sides == 2) {
-        AddItem(menu, "Front Page", kCmdFrontPage);
+        AddItem(menu, "&Front Page", kCmdFrontPage);
         if (pageBlock_.sides == 2)
-            AddItem(menu, "Back Page", kCmdBackPage);
+            AddItem(menu, "&Back Page", kCmdBackPage);
     } else {
-        AddItem(menu, "Insert Page...", kCmdInsertPage);
-        AddItem(menu, "Delete Page...", kCmdDeletePage);
-        AddItem(menu, "Goto Page...", kCmdGotoPage);
+        AddItem(menu, "&Insert Page...", kCmdInsertPage);
+        AddItem(menu, "&Delete Page...", kCmdDeletePage);
+        AddItem(menu, "G&oto Page...", kCmdGotoPage);
     }
     return 0;
 }

@@ -92,7 +92,7 @@ void CLabelsDoc::DoBarcodeInfo()
         return;
     BarcodeRecord record;
     BarcodeRecordRead(frames ? first->Record() : placing->DefaultRecord(), &record);
-    CDlgBarcodeInfo dialog;
+    CDlgBarcodeInfo dialog(DialogOwner());
     dialog.SetRecord(record);
     if (RunWorkerDialog(dialog) != 1) {
         PlacingCancelled(kToolBarcode);
@@ -116,7 +116,7 @@ void CLabelsDoc::DoCounterInfo()
     auto* first = SelectedAs<FrameObjCounterBarcode>(frames);
     if (!frames && !placing)
         return;
-    CDlgCounterSpec dialog;
+    CDlgCounterSpec dialog(DialogOwner());
     dialog.SetRecord(frames ? first->CounterSpec() : placing->DefaultCounter());
     if (RunWorkerDialog(dialog) != 1) {
         PlacingCancelled(kToolCounterBarcode);
@@ -138,7 +138,7 @@ void CLabelsDoc::DoQuickCardSpec()
     SelectionTool* frames = SelectionOfType({kFrameBarcode13});
     auto* first = SelectedAs<FrameObjBarcode13>(frames);
     uint8_t* shared = QuickCardSpecRecord();
-    CDlgQuickCard dialog;
+    CDlgQuickCard dialog(DialogOwner());
     dialog.SetRecord(frames ? first->QuickCardSpec() : shared);
     if (RunWorkerDialog(dialog) != 1) {
         PlacingCancelled(kToolBarcode13);
@@ -176,7 +176,7 @@ void CLabelsDoc::DoQuickCardInfo()
         if (local.data && HandleDuplicate(&local.data) != 0)
             local.data = nullptr;
     }
-    CDlgQuickCardLayout dialog;
+    CDlgQuickCardLayout dialog(DialogOwner());
     dialog.Init(0, frames ? &local : shared);
     if (RunWorkerDialog(dialog) != 1) {
         HandleFree(local.data);

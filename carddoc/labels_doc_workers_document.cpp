@@ -29,7 +29,7 @@ void CLabelsDoc::DoGuideSettings()
     r.snapToGuide = display_[2];
     r.units = 1;
     r.changed = 0;
-    CDlgGuideSettings dialog;
+    CDlgGuideSettings dialog(DialogOwner());
     dialog.SetRecord(r);
     if (RunWorkerDialog(dialog) != 1)
         return;
@@ -46,7 +46,7 @@ void CLabelsDoc::DoRulerSettings()
     RulerSettingsRecord r;
     r.vertical = int32_t(GeneralPref(kPrefVerticalUnit));
     r.horizontal = int32_t(GeneralPref(kPrefHorizontalUnit));
-    CDlgRulerSettings dialog;
+    CDlgRulerSettings dialog(DialogOwner());
     dialog.SetRecord(r);
     if (RunWorkerDialog(dialog) != 1)
         return;
@@ -60,7 +60,7 @@ void CLabelsDoc::DoGotoPage()
     GotoPageRecord r;
     r.page = shown == kNoPage ? 0 : shown;
     r.total = GetPageCount();
-    CDlgGotoPage dialog;
+    CDlgGotoPage dialog(DialogOwner());
     dialog.SetRecord(r);
     if (RunWorkerDialog(dialog) != 1)
         return;

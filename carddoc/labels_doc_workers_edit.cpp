@@ -82,7 +82,7 @@ CDlgFindReplace* CLabelsDoc::FindReplaceDialog() const
 
 void CLabelsDoc::DoPreferences()
 {
-    CDlgPreferences dialog;
+    CDlgPreferences dialog(DialogOwner());
     dialog.SetRecord(general_);
     if (RunWorkerDialog(dialog) != 1)
         return;
@@ -109,7 +109,7 @@ void CLabelsDoc::DoPreferences()
 
 void CLabelsDoc::DoCreateColor()
 {
-    CDlgCreateColor dialog;
+    CDlgCreateColor dialog(DialogOwner());
     dialog.SetColorTable(*colours_);
     if (RunWorkerDialog(dialog) != 1)
         return;
@@ -132,7 +132,7 @@ void CLabelsDoc::DoDefaultCardInfo()
         FieldTypeName(kFieldCustom1 + i, name, false, false);
         std::strncpy(reinterpret_cast<char*>(names + 32 * i), name, 31);
     }
-    CDlgFindOne dialog(CDlgFindOne::kDefaultCardInfo);
+    CDlgFindOne dialog(CDlgFindOne::kDefaultCardInfo, DialogOwner());
     dialog.SetFields(values, names, 0);
     if (RunWorkerDialog(dialog) != 1)
         return;
@@ -204,7 +204,7 @@ void CLabelsDoc::DoInsertPage()
     r.count = 1;
     r.pageNumber = shown == kNoPage ? 0 : shown;
     r.place = 2;
-    CDlgInsertPage dialog;
+    CDlgInsertPage dialog(DialogOwner());
     dialog.SetRecord(r);
     if (RunWorkerDialog(dialog) != 1)
         return;
@@ -226,7 +226,7 @@ void CLabelsDoc::DoDeletePages()
     DeletePagesRecord r;
     r.fromPage = r.thruPage = shown == kNoPage ? 0 : shown;
     r.total = GetPageCount();
-    CDlgDeletePages dialog;
+    CDlgDeletePages dialog(DialogOwner());
     dialog.SetRecord(r);
     if (RunWorkerDialog(dialog) != 1)
         return;

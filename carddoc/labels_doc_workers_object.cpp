@@ -105,7 +105,7 @@ void RunInfoWorker(const InfoWorker<Dialog, Record>& worker, SelectionTool* tool
     s.colours = &doc->Colours();
     Record r;
     worker.collect(s, &r);
-    Dialog dialog;
+    Dialog dialog(doc->DialogOwner());
     if (worker.prepare)
         worker.prepare(&dialog, s);
     dialog.SetRecord(r);
@@ -570,7 +570,7 @@ void CLabelsDoc::DoTextRunaround()
     TextRunaroundRecord r;
     r.margin = source->Block().outlineInset;
     r.mode = source->Block().outlineKind;
-    CDlgTextRunaround dialog;
+    CDlgTextRunaround dialog(DialogOwner());
     dialog.SetRecord(r);
     if (RunWorkerDialog(dialog) != 1)
         return;
@@ -631,7 +631,7 @@ void CLabelsDoc::DoAlignObjects()
         }
         selection.frames.push_back(entry);
     }
-    CDlgAlignment dialog(selection);
+    CDlgAlignment dialog(selection, DialogOwner());
     dialog.SetModes(0, 0, false);
     if (RunWorkerDialog(dialog) != 1)
         return;
@@ -661,7 +661,7 @@ void CLabelsDoc::OnStarInfo()
 
 bool CLabelsDoc::RunStarInfo(StarParams* star, const FrameGeometry& view)
 {
-    CDlgStarInfo dialog(ViewWidget());
+    CDlgStarInfo dialog(DialogOwner());
     dialog.SetStar(*star, view);
     if (RunWorkerDialog(dialog) != 1)
         return false;

@@ -111,7 +111,7 @@ void CLabelsDoc::DoCharacterInfo()
         selection->GetCommonAttrs(&image, &same);
         before = CharRecord(0, 0, image.fontId, image.fontSize, image.textColour, image.textTint, image.fontStyle);
     }
-    CDlgCharInfo dialog;
+    CDlgCharInfo dialog(DialogOwner());
     dialog.SetDocument(DocumentFor(this));
     dialog.SetRecord(before);
     if (RunWorkerDialog(dialog) != 1)
@@ -196,7 +196,7 @@ void CLabelsDoc::DoParagraphInfo()
     r.keepLinesTogether = para.keepTogether;
     r.units = int32_t(GeneralPref(kPrefHorizontalUnit));
     r.alignment = para.alignment;
-    CDlgParagraphInfo dialog;
+    CDlgParagraphInfo dialog(DialogOwner());
     dialog.SetRecord(r);
     if (RunWorkerDialog(dialog) != 1)
         return;
@@ -237,7 +237,7 @@ void CLabelsDoc::DoTabs()
     tail.SetFirstLine(para.firstLineIndent);
     tail.SetLeftMargin(para.leftIndent);
     tail.SetRightMargin(int16_t(width - para.rightIndent));
-    CDlgTabs dialog;
+    CDlgTabs dialog(DialogOwner());
     dialog.Init(int32_t(GeneralPref(kPrefHorizontalUnit)), record);
     if (RunWorkerDialog(dialog) != 1)
         return;

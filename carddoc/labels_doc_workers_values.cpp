@@ -11,9 +11,9 @@ namespace {
 
 // The prompt's answer, or false after Cancel. Every frame of the page is to
 // be drawn again after a change, whichever tool passes it on.
-bool AskOtherValue(OtherValueKind kind, int16_t current, CurrPageMng* pages, int16_t* value)
+bool AskOtherValue(QWidget* owner, OtherValueKind kind, int16_t current, CurrPageMng* pages, int16_t* value)
 {
-    CDlgOtherValue dialog;
+    CDlgOtherValue dialog(owner);
     dialog.SetRecord(OtherValueFor(kind, current));
     if (RunWorkerDialog(dialog) != 1)
         return false;
@@ -33,20 +33,20 @@ void CLabelsDoc::DoOtherShade(uint8_t target)
     else if (target == 3)
         current = graphicAttrs_.textShade;
     int16_t value = 0;
-    if (AskOtherValue(OtherValueKind::kShade, current, manager_.get(), &value))
+    if (AskOtherValue(DialogOwner(), OtherValueKind::kShade, current, manager_.get(), &value))
         SetShade(value, target);
 }
 
 void CLabelsDoc::DoOtherWidth()
 {
     int16_t value = 0;
-    if (AskOtherValue(OtherValueKind::kLineWidth, graphicAttrs_.lineWidth, manager_.get(), &value))
+    if (AskOtherValue(DialogOwner(), OtherValueKind::kLineWidth, graphicAttrs_.lineWidth, manager_.get(), &value))
         SetLineWidth(value);
 }
 
 void CLabelsDoc::DoOtherSize()
 {
     int16_t value = 0;
-    if (AskOtherValue(OtherValueKind::kTextSize, textAttrs_.size, manager_.get(), &value))
+    if (AskOtherValue(DialogOwner(), OtherValueKind::kTextSize, textAttrs_.size, manager_.get(), &value))
         SetFontSize(value);
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "carddoc/worker_dialog.h"
 #include "dialogs/star_info_dialog.h"
 #include "frames/frame_obj_star.h"
 
@@ -15,7 +16,7 @@ StarInfoRunner& Runner()
 
 bool RunStarDialog(StarParams* star, const FrameGeometry& geometry)
 {
-    CDlgStarInfo dialog;
+    CDlgStarInfo dialog(DialogOwnerOf(nullptr));
     dialog.SetStar(*star, geometry);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include <QWidget>
+
+#include "carddoc/card_shell.h"
+
 namespace {
 
 WorkerDialogScript& Script()
@@ -18,3 +22,11 @@ WorkerDialogScript SetWorkerDialogScript(WorkerDialogScript script)
 }
 
 const WorkerDialogScript& CurrentWorkerDialogScript() { return Script(); }
+
+QWidget* DialogOwnerOf(QWidget* view)
+{
+    if (view)
+        return view->window();
+    CardShell* shell = CurrentCardShell();
+    return shell ? shell->MainWindow() : nullptr;
+}

@@ -10,6 +10,12 @@
 #include "dialogs/object_dialog_kit.h"
 
 class QDialog;
+class QWidget;
+
+// The window a document's dialogs belong to, so that they open over it
+// (and float over it on a tiling desktop): the view's window, else the
+// main window; null where neither exists (tessaline-tool, some tests).
+QWidget* DialogOwnerOf(QWidget* view);
 
 // Answers a dialog in place of the user: 1 for OK, anything else for Cancel.
 using WorkerDialogScript = std::function<int32_t(QDialog* dialog)>;

@@ -34,7 +34,14 @@ namespace {
 constexpr int32_t kStringCopying = 258;
 constexpr uint32_t kCopyBuffer = 50 * 1024;
 
-QWidget* DialogParent() { return QApplication::activeWindow(); }
+// The window the database's dialogs belong to: its form's, so that they
+// open over it (and float there on a tiling desktop) whichever window is
+// active; else the active one.
+QWidget* DialogParent(const CDBDocument* document)
+{
+    const QLineEdit* field = document->FieldEdit(0);
+    return field ? field->window() : QApplication::activeWindow();
+}
 
 // The whole record file into target, which it replaces only once the copy
 // is whole: until then a file under that name stays as it was. A target
@@ -86,7 +93,7 @@ int16_t CDBDocument::SortRecords(int32_t mode, int32_t field)
     CommitRecord(false);
     switch (mode) {
     case 0: {
-        CDlgSortCriteria dialog(DialogParent());
+        CDlgSortCriteria dialog(DialogParent(this));
         dialog.SetData(LoadSortSpec(Header() + dbh::kSortSpec));
         if (dialog.exec() != QDialog::Accepted)
             return 1;
@@ -107,7 +114,7 @@ int16_t CDBDocument::SortRecords(int32_t mode, int32_t field)
         return 0;
     }
     case 2: {
-        CDlgBulkMailSort dialog(DialogParent());
+        CDlgBulkMailSort dialog(DialogParent(this));
         dialog.SetMode(Data().GetSortSpec().bulkMail);
         if (dialog.exec() != QDialog::Accepted || dialog.GetMode() == 0) {
             UpdateSortToolBar();
@@ -363,9 +370,9 @@ bool CDBDocument::OnCommand(uint32_t id)
     case kCmdSplitDatabase: OnFileSplitDatabase(); return true;
     case kCmdExportReport: OnFileExportReport(); return true;
     case kCmdQuickReport: OnFilePrintReport(); return true;
-    case kCmdFindOne: CDlgFindOne::ShowModeless(DialogParent()); return true;
+    case kCmdFindOne: CDlgFindOne::ShowModeless(DialogParent(this)); return true;
     case kCmdFindAll: {
-        CDlgFindOne dialog(CDlgFindOne::kFindAll, DialogParent());
+        CDlgFindOne dialog(CDlgFindOne::kFindAll, DialogParent(this));
         dialog.SetFields40(Header() + dbh::kSelectionValues, Header() + dbh::kCustomNames,
                            Header()[dbh::kVerification]);
         if (dialog.exec() == QDialog::Accepted) {
@@ -375,9 +382,9 @@ bool CDBDocument::OnCommand(uint32_t id)
         UpdateSortToolBar();
         return true;
     }
-    case kCmdSearchAllFields: CDlgSearchAllFields::ShowModeless(DialogParent()); return true;
+    case kCmdSearchAllFields: CDlgSearchAllFields::ShowModeless(DialogParent(this)); return true;
     case kCmdQuery: {
-        CDlgQuery dialog(DialogParent());
+        CDlgQuery dialog(DialogParent(this));
         dialog.SetData(Header() + kQueryBlockOffset);
         if (dialog.exec() == QDialog::Accepted) {
             dialog.GetData(Header() + kQueryBlockOffset);
@@ -387,7 +394,7 @@ bool CDBDocument::OnCommand(uint32_t id)
         return true;
     }
     case kCmdPreferences: {
-        CDlgDBPreferences dialog(DialogParent());
+        CDlgDBPreferences dialog(DialogParent(this));
         dialog.SetData(Header() + dbh::kPreferences);
         if (dialog.exec() == QDialog::Accepted) {
             uint8_t block[dbh::kPreferencesSize];
@@ -398,7 +405,7 @@ bool CDBDocument::OnCommand(uint32_t id)
     }
     case kCmdDataEntryOptions: {
         CommitRecord(false);
-        CPSDataEntry sheet(DialogParent());
+        CPSDataEntry sheet(DialogParent(this));
         sheet.SetData(Header());
         if (sheet.exec() == QDialog::Accepted) {
             std::vector<uint8_t> header(kDbHeaderSize);
@@ -410,7 +417,7 @@ bool CDBDocument::OnCommand(uint32_t id)
         return true;
     }
     case kCmdCreateCustomFields: {
-        CDlgNameCustomFields dialog(DialogParent());
+        CDlgNameCustomFields dialog(DialogParent(this));
         dialog.SetNames(Header() + dbh::kCustomNames);
         if (dialog.exec() == QDialog::Accepted) {
             uint8_t names[6][32] = {};
@@ -420,7 +427,7 @@ bool CDBDocument::OnCommand(uint32_t id)
         return true;
     }
     case kCmdDefaultCardInfo: {
-        CDlgFindOne dialog(CDlgFindOne::kDefaultCardInfo, DialogParent());
+        CDlgFindOne dialog(CDlgFindOne::kDefaultCardInfo, DialogParent(this));
         char values[kEntryColumnCount][256] = {};
         for (int32_t column = 0; column < kEntryColumnCount; ++column)
             if (const char* text = FieldPreviewText(FieldIdByIndex(column)))

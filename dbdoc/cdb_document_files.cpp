@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include "database/database_messages.h"
 #include "database/output_names.h"
@@ -58,7 +59,14 @@ constexpr FileTypeEntry kDatabaseFiles[] = {
     {"Database", "*.dqx"},
 };
 
-QWidget* DialogParent() { return QApplication::activeWindow(); }
+// The window the database's dialogs belong to: its form's, so that they
+// open over it (and float there on a tiling desktop) whichever window is
+// active; else the active one.
+QWidget* DialogParent(const CDBDocument* document)
+{
+    const QLineEdit* field = document->FieldEdit(0);
+    return field ? field->window() : QApplication::activeWindow();
+}
 
 const char* Title(int32_t id)
 {
@@ -106,7 +114,7 @@ void CDBDocument::OnFileImportDatabase()
     TextImport import;
     if (!import.Open(source))
         return;
-    CDlgImportDB dialog(DialogParent());
+    CDlgImportDB dialog(DialogParent(this));
     dialog.SetData(FileName(source), FileName(Path()), kEntryColumnCount, import.GuessedDelimiter());
     if (dialog.DoModal() != 1)
         return;
@@ -127,7 +135,7 @@ void CDBDocument::OnFileExportDatabase()
         DatabaseNote(kNoteNothingToExport);
         return;
     }
-    CDlgExportDB dialog(DialogParent());
+    CDlgExportDB dialog(DialogParent(this));
     dialog.SetRecord(LoadExportOptions(Header()));
     if (dialog.DoModal() != 1)
         return;
@@ -154,7 +162,7 @@ bool CDBDocument::AskReport(ReportOptions* options)
         DatabaseNote(kNoteNothingToReport);
         return false;
     }
-    CDlgReportDB dialog(DialogParent());
+    CDlgReportDB dialog(DialogParent(this));
     dialog.SetRecord(LoadReportOptions(Header()));
     if (dialog.DoModal() != 1)
         return false;
@@ -181,7 +189,7 @@ void CDBDocument::OnFilePrintReport()
     ReportOptions options;
     if (!AskReport(&options))
         return;
-    PrintDatabaseReport(DialogParent(), *this, options);
+    PrintDatabaseReport(DialogParent(this), *this, options);
 }
 
 void CDBDocument::OnFilePrintBulkMail()

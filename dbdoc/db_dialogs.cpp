@@ -163,7 +163,7 @@ void CDlgFindOne::SetFields(const char values[kEntryColumnCount][256], const uin
     for (int32_t i = 0; i < 6; ++i) {
         const std::string name = names ? SlotText(names + 32 * i, 32) : std::string();
         if (!name.empty() && !IsCustomNamePlaceholder(name.c_str()))
-            labels_[i]->setText(Cp1252ToQString(name));
+            ShowCustomLabel(labels_[i], Cp1252ToQString(name));
         else
             SetCustomLabelText(labels_[i], i);
     }

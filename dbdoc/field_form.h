@@ -10,6 +10,7 @@
 class CFilteredEdit;
 class QGridLayout;
 class QLabel;
+class QString;
 class QWidget;
 
 // The control id of column 0's edit; column c has this + c. The edits
@@ -31,3 +32,7 @@ QGridLayout* BuildFieldForm(QWidget* parent, FieldEditKind kind, CFilteredEdit* 
 
 // The custom field's name as its label shows it.
 void SetCustomLabelText(QLabel* label, int32_t customIndex);
+// A custom field's label showing the name, with a letter that none of the
+// labels beside it (nor the database window's menu bar) has, where the
+// name has one.
+void ShowCustomLabel(QLabel* label, const QString& name);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -167,6 +168,43 @@ void CImportFieldListBox::DoubleClickAt(bool leftSide, int32_t row)
     viewport()->update();
 }
 
+bool CImportFieldListBox::ToggleSkip()
+{
+    const int32_t row = currentRow();
+    if (!left_ || row < 0 || row >= int32_t(left_->size()))
+        return false;
+    DoubleClickAt(true, row);
+    return true;
+}
+
+bool CImportFieldListBox::MoveField(int32_t step)
+{
+    const int32_t row = currentRow();
+    const int32_t to = row + step;
+    if (!right_ || row < 0 || to < 0 || to >= rows_ || to >= int32_t(right_->size()))
+        return false;
+    std::swap((*right_)[size_t(row)], (*right_)[size_t(to)]);
+    // The field moved is the one highlighted, as while it is dragged.
+    activeLeft_ = false;
+    setCurrentRow(to);
+    viewport()->update();
+    return true;
+}
+
+void CImportFieldListBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        ToggleSkip();
+        return;
+    }
+    if (control && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        MoveField(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
 void CImportFieldListBox::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
@@ -213,16 +251,28 @@ CDlgImportDB::CDlgImportDB(QWidget* parent) : OpeningDialog("Import database", "
     rightGuide->setWordWrap(true);
     heads->addWidget(leftGuide, 1, 0, 1, 2);
     heads->addWidget(rightGuide, 1, 2, 1, 2);
+    // The list's own keys, for whoever works without a mouse.
+    auto* keys = Named(new QLabel(QStringLiteral("&Fields: Space skips or uses a column; Ctrl+Up and Ctrl+Down move "
+                                                 "a field"),
+                                  this),
+                       "importKeys");
+    keys->setWordWrap(true);
+    keys->setBuddy(list_);
     auto* controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(QStringLiteral("Show record :"), this));
+    auto* recordCaption = new QLabel(QStringLiteral("Show &record :"), this);
+    recordCaption->setBuddy(record_);
+    controls->addWidget(recordCaption);
     controls->addWidget(record_);
     controls->addWidget(spin_);
     controls->addSpacing(20);
-    controls->addWidget(new QLabel(QStringLiteral("Delimiter :"), this));
+    auto* delimiterCaption = new QLabel(QStringLiteral("&Delimiter :"), this);
+    delimiterCaption->setBuddy(delimiterCombo_);
+    controls->addWidget(delimiterCaption);
     controls->addWidget(delimiterCombo_);
     controls->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(heads);
+    layout->addWidget(keys);
     layout->addWidget(list_, 1);
     layout->addLayout(controls);
     layout->addLayout(OkCancelRow(this));

@@ -1,7 +1,8 @@
 // "Import database": pairs the columns of one record of a delimited text
 // file with the database fields. The left side shows the shown record's
-// columns (double-click skips or uses one), the right side the database
-// fields (drag to pair a field with another column). The document reads the
+// columns (double-click or Space skips or uses one), the right side the
+// database fields (drag, or Ctrl+Up and Ctrl+Down, to pair a field with
+// another column). The document reads the
 // file through the process-wide text reader (positioned on a record here)
 // and adds the records; this dialog only collects the pairing and the
 // delimiter.
@@ -47,6 +48,11 @@ public:
     void DragTo(int32_t row);
     void Release();
     void DoubleClickAt(bool leftSide, int32_t row);
+    // The same by the keyboard, on the current row: the column skipped or
+    // used again, the field moved one row (step -1 up, 1 down) with the
+    // current row following it; false where there is nothing to do.
+    bool ToggleSkip();
+    bool MoveField(int32_t step);
 
     static constexpr int32_t kMiddleWidth = 18;
 
@@ -55,6 +61,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::vector<ImportEntry>* left_ = nullptr;

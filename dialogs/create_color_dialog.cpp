@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,21 +38,27 @@ CDlgCreateColor::CDlgCreateColor(QWidget* parent) : OpeningDialog("Create Color"
         pane->setObjectName(QStringLiteral("colorPane%1").arg(i));
         pane->setGeometry(2, 2, kPlaceWidth - 4, kPlaceHeight - 4);
         panes_[size_t(i)] = pane;
+        pane->installEventFilter(this);
         grid->addWidget(place, i / kPanesPerRow, i % kPanesPerRow);
         connect(pane, &ColorPane::Selected, this, [this](ColorPane* p) { OnSelected(p); });
         connect(pane, &ColorPane::ChangedColor, this, [this](ColorPane* p, ColorRef c) { OnChangedColor(p, c); });
     }
 
-    auto* nameCaption = new QLabel(QStringLiteral("Color Name :"), this);
+    KeepOneTabStop();
+
+    auto* nameCaption = new QLabel(QStringLiteral("Color &Name :"), this);
     name_ = Named(new QLineEdit(this), "colorName");
     name_->setMaxLength(kNameLimit);
     nameCaption->setBuddy(name_);
     name_->installEventFilter(this);
 
-    setColor_ = PlainButton("Set Color", "setColor", this);
-    resetAll_ = PlainButton("Reset All", "resetAll", this);
-    resetColor_ = PlainButton("Reset Color", "resetColor", this);
+    setColor_ = PlainButton("&Set Color", "setColor", this);
+    resetAll_ = PlainButton("Reset &All", "resetAll", this);
+    resetColor_ = PlainButton("&Reset Color", "resetColor", this);
     auto* buttons = OkCancelBox(this);
+    // Down the side as the buttons stand.
+    setTabOrder(setColor_, resetColor_);
+    setTabOrder(resetColor_, resetAll_);
     connect(setColor_, &QPushButton::clicked, this, [this] { OnSetColor(); });
     connect(resetColor_, &QPushButton::clicked, this, [this] { OnResetColor(); });
     connect(resetAll_, &QPushButton::clicked, this, [this] { OnResetAll(); });
@@ -91,6 +98,28 @@ int CDlgCreateColor::IndexOf(const ColorPane* pane) const
     return -1;
 }
 
+void CDlgCreateColor::KeepOneTabStop()
+{
+    for (int i = 0; i < kColorCount; ++i)
+        panes_[size_t(i)]->setFocusPolicy(i == current_ ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+int CDlgCreateColor::PaneAfterKey(int from, int key)
+{
+    int to = -1;
+    switch (key) {
+    case Qt::Key_Left: to = from - 1; break;
+    case Qt::Key_Right: to = from + 1; break;
+    case Qt::Key_Up: to = from - kPanesPerRow; break;
+    case Qt::Key_Down: to = from + kPanesPerRow; break;
+    case Qt::Key_Home: return 0;
+    case Qt::Key_End: return kColorCount - 1;
+    default: return -1;
+    }
+    // Past the first or last pane the current one stays.
+    return to >= 0 && to < kColorCount ? to : from;
+}
+
 void CDlgCreateColor::ShowName()
 {
     char name[kColorNameSize] = {};
@@ -110,6 +139,15 @@ void CDlgCreateColor::TakeName()
 
 bool CDlgCreateColor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int from = IndexOf(qobject_cast<ColorPane*>(watched));
+        const int to = from < 0 || (key->modifiers() & ~Qt::KeypadModifier) ? -1 : PaneAfterKey(from, key->key());
+        if (to >= 0) {
+            panes_[size_t(to)]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     // The name reaches the entry when the field is left, whichever control
     // takes the focus, so that it is stored before a new entry is chosen.
     if (watched == name_ && event->type() == QEvent::FocusOut)
@@ -123,6 +161,7 @@ void CDlgCreateColor::OnSelected(ColorPane* pane)
     if (i < 0)
         return;
     current_ = i;
+    KeepOneTabStop();
     ShowName();
 }
 
@@ -133,6 +172,7 @@ void CDlgCreateColor::OnChangedColor(ColorPane* pane, ColorRef colour)
         return;
     working_.SetColor(i, colour);
     current_ = i;
+    KeepOneTabStop();
     ShowName();
 }
 

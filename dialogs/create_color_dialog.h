@@ -2,7 +2,8 @@
 // named colours as sixteen colour panes. The user picks a pane, changes its
 // colour (in the colour chooser, or through the pane itself) and its name,
 // and can put one entry or all of them back as they were when the dialog
-// opened.
+// opened. The panes are one stop of the Tab key, the current pane; the
+// arrows, Home and End move among them.
 //
 // The caller hands in the document's table (SetColorTable), runs the
 // dialog and, after OK, takes the edited table (Table()); Cancel leaves the
@@ -43,6 +44,11 @@ protected:
 
 private:
     int IndexOf(const ColorPane* pane) const;
+    // Only the current pane is a stop of the Tab key.
+    void KeepOneTabStop();
+    // The pane an arrow, Home or End moves to from pane `from`, or -1 for
+    // another key.
+    static int PaneAfterKey(int from, int key);
     void ShowName();
     void TakeName();
     void OnSelected(ColorPane* pane);

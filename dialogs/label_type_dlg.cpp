@@ -93,11 +93,11 @@ LabelDocFormatSource SetLabelDocFormatSource(LabelDocFormatSource source)
 
 CDlgLabelType::CDlgLabelType(QWidget* parent) : OpeningDialog("Label Type", "labelTypeDialog", parent)
 {
-    formatLabel_ = new QLabel(QStringLiteral("Document format :"), this);
+    formatLabel_ = new QLabel(QStringLiteral("Document &format :"), this);
     format_ = Named(new CLabelTypeComboBox(this), "documentFormat");
     format_->setEditable(true);
     formatLabel_->setBuddy(format_);
-    nameLabel_ = new QLabel(QStringLiteral("Name :"), this);
+    nameLabel_ = new QLabel(QStringLiteral("&Name :"), this);
     name_ = Named(new QLineEdit(this), "labelName");
     name_->setMaxLength(int(kLabelTypeNameMax));
     nameLabel_->setBuddy(name_);
@@ -112,18 +112,18 @@ CDlgLabelType::CDlgLabelType(QWidget* parent) : OpeningDialog("Label Type", "lab
     down_ = CountEdit("down", this);
 
     units_ = Named(new QComboBox(this), "units");
-    auto* unitsLabel = new QLabel(QStringLiteral("Units :"), this);
+    auto* unitsLabel = new QLabel(QStringLiteral("&Units :"), this);
     unitsLabel->setBuddy(units_);
-    centering_ = Named(new QCheckBox(QStringLiteral("Centering"), this), "centering");
+    centering_ = Named(new QCheckBox(QStringLiteral("&Centering"), this), "centering");
 
     paperType_ = Named(new QComboBox(this), "paperType");
     for (int32_t i = 0; i < kPaperTableCount; ++i)
         paperType_->addItem(Cp1252ToQString(PaperTable[i].name));
-    auto* paperLabel = new QLabel(QStringLiteral("Paper Type:"), this);
+    auto* paperLabel = new QLabel(QStringLiteral("&Paper Type:"), this);
     paperLabel->setBuddy(paperType_);
     auto* orientationBox = new QGroupBox(QStringLiteral("Paper Orientation"), this);
     auto* orientationRow = new QHBoxLayout(orientationBox);
-    const char* const orientationNames[3] = {"Any orientation", "Portrait", "Landscape"};
+    const char* const orientationNames[3] = {"Any &orientation", "Po&rtrait", "Land&scape"};
     for (int32_t i = 0; i < 3; ++i) {
         orientation_[i] = new QRadioButton(QString::fromLatin1(orientationNames[i]), orientationBox);
         orientation_[i]->setObjectName(QStringLiteral("orientation%1").arg(i));
@@ -146,10 +146,10 @@ CDlgLabelType::CDlgLabelType(QWidget* parent) : OpeningDialog("Label Type", "lab
     top->addWidget(nameLabel_, 1, 0);
     top->addWidget(name_, 1, 1);
     auto* groups = new QGridLayout;
-    groups->addWidget(Pair("Dimensions", "Width", width_, "Height", height_, this), 0, 0);
-    groups->addWidget(Pair("Margins", "Top", top_, "Left", left_, this), 0, 1);
-    groups->addWidget(Pair("Spacing", "Horizontal", horizontal_, "Vertical", vertical_, this), 1, 0);
-    groups->addWidget(Pair("Amount", "Across", across_, "Down", down_, this), 1, 1);
+    groups->addWidget(Pair("Dimensions", "&Width", width_, "&Height", height_, this), 0, 0);
+    groups->addWidget(Pair("Margins", "&Top", top_, "&Left", left_, this), 0, 1);
+    groups->addWidget(Pair("Spacing", "Hori&zontal", horizontal_, "&Vertical", vertical_, this), 1, 0);
+    groups->addWidget(Pair("Amount", "&Across", across_, "&Down", down_, this), 1, 1);
     auto* unitsRow = new QHBoxLayout;
     unitsRow->addWidget(unitsLabel);
     unitsRow->addWidget(units_);

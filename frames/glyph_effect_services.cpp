@@ -111,7 +111,7 @@ bool GlyphEffectServices::RunStylesDialog(uint8_t* record, Handle styles, FrameD
     const DocumentTints tints(document);
     DocumentFonts fonts(dynamic_cast<ContentFrameHost*>(document));
     const GlyphEffect effect = GetGlyphEffect(record);
-    PowerTextStylesDlg dialog;
+    PowerTextStylesDlg dialog(ActiveDialogOwner());
     dialog.SetEffect(&effect, styles, GlyphDocument{&fonts, &tints});
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -29,6 +29,11 @@ constexpr CommandKey kCommandKeys[] = {
     {kCmdEditSelectAll, "Ctrl+A"},
     {kCmdEditFind, "Ctrl+F"},
     {kCmdPreferences, "Ctrl+Y"},
+    // The document windows, as in every program with several (Ctrl+Tab
+    // and Ctrl+Shift+Tab move too, app/main_frame.cpp).
+    {kCmdWindowNext, "Ctrl+F6"},
+    {kCmdWindowPrevious, "Ctrl+Shift+F6"},
+    {kCmdWindowClose, "Ctrl+F4"},
     // The card's objects.
     {kCmdObjectInfo, "Ctrl+I"},
     {kCmdFrameInfo, "Ctrl+Shift+F"},

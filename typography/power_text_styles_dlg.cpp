@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -49,6 +50,8 @@ QPushButton* Button(const QString& text, const char* name, QWidget* parent)
 }
 
 }  // namespace
+
+QWidget* ActiveDialogOwner() { return QApplication::activeWindow(); }
 
 PowerTextStylesDlg::PowerTextStylesDlg(QWidget* parent) : QDialog(parent)
 {

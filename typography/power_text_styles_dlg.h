@@ -28,6 +28,10 @@ class QPushButton;
 class QRadioButton;
 class CGlyphPreviewWnd;
 
+// The window a styles dialog opened from a card's frame belongs to: the
+// active one, the card's main window.
+QWidget* ActiveDialogOwner();
+
 class PowerTextStylesDlg : public QDialog {
 public:
     explicit PowerTextStylesDlg(QWidget* parent = nullptr);

@@ -136,7 +136,7 @@ TEST_F(MainFrameTest, StartWritesTheWizardDefaultsAndSetsTheHelpMenuUp)
         QMenu* help = frame->MenuSet(set).back();
         EXPECT_EQ(help->title(), "&Help");
         ASSERT_NE(FindAction(help, kCmdAppAbout), nullptr);
-        EXPECT_EQ(FindAction(help, kCmdAppAbout)->text(), "Tessaline...");
+        EXPECT_EQ(FindAction(help, kCmdAppAbout)->text(), "&Tessaline...");
         ASSERT_NE(FindAction(help, kCmdCompanyWeb), nullptr);
     }
     // Setting the menu up again adds nothing.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QKeySequence>
+
 #include <QLabel>
 
 #include <cstring>
@@ -111,10 +114,35 @@ TEST(DbDialogsTest, FindOneLimitsByMode)
     named.SetFields(values, names[0], 0);
     QStringList texts;
     for (const QLabel* label : named.findChildren<QLabel*>())
-        texts << label->text();
+        texts << QString(label->text()).remove('&');
     EXPECT_TRUE(texts.contains("Custom1") && texts.contains("Custom5") && texts.contains("Birthday"))
         << texts.join(",").toStdString();
     EXPECT_FALSE(texts.contains(".........."));
+
+    // Named alike, custom fields still get letters of their own, none of
+    // the menu bar's; an ampersand of a name is shown as typed.
+    std::strcpy(reinterpret_cast<char*>(names[2]), "R&D");
+    std::strcpy(reinterpret_cast<char*>(names[3]), "Bonus");
+    std::strcpy(reinterpret_cast<char*>(names[4]), "Birthday 2");
+    named.SetFields(values, names[0], 0);
+    QHash<QChar, QString> letters;
+    for (const QLabel* label : named.findChildren<QLabel*>()) {
+        if (!label->buddy())
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(label->text());
+        if (key.isEmpty())
+            continue;
+        const QChar letter = key.toString().back().toLower();
+        EXPECT_FALSE(QStringLiteral("fevdwh").contains(letter)) << label->text().toStdString();
+        EXPECT_FALSE(letters.contains(letter)) << letters[letter].toStdString() << " and " << label->text().toStdString();
+        letters.insert(letter, label->text());
+    }
+    // The eleven fixed captions and the custom ones named with a digit.
+    EXPECT_GE(letters.size(), 11 + 2);
+    QStringList shown;
+    for (const QLabel* label : named.findChildren<QLabel*>())
+        shown << label->text();
+    EXPECT_TRUE(shown.contains("R&&D")) << shown.join(",").toStdString();
 }
 
 TEST(DbDialogsTest, NameCustomFieldsCutsNames)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -142,6 +143,60 @@ TEST_F(ImportDialogTest, RowsFollowTheWidestRecordAndPairFieldsWithColumns)
     EXPECT_STREQ(list->Left()->at(2).text, "Boston");
     EXPECT_STREQ(list->Left()->at(3).text, "");
     EXPECT_EQ(dialog.Record().matching[kFieldCity - 2], 2);
+}
+
+// Without a mouse: Space skips a column (and takes it back), Ctrl+Up and
+// Ctrl+Down move the current row's field, and the dialog says so.
+TEST_F(ImportDialogTest, TheKeysSkipAColumnAndMoveAField)
+{
+    CDlgImportDB dialog;
+    dialog.SetData("in.txt", "Card.dqx", kEntryColumnCount, kDelimiterComma);
+    Open(dialog);
+    CImportFieldListBox* list = dialog.FieldList();
+    auto* help = dialog.findChild<QLabel*>("importKeys");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->text().contains("Space")) << help->text().toStdString();
+    EXPECT_TRUE(help->text().contains("Ctrl+Up")) << help->text().toStdString();
+    EXPECT_EQ(help->buddy(), list);
+    list->setFocus();
+    list->setCurrentRow(0);
+
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(dialog.Record().matching[kFieldFirstName - 2], 0) << "Space skips the column";
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(dialog.Record().matching[kFieldFirstName - 2], 1) << "Space again takes it back";
+
+    // City travels up from its row to row 2, one row a key, the current row
+    // with it; the fields it passed move down by one.
+    list->setCurrentRow(kFieldCity - 2);
+    for (int row = kFieldCity - 2; row > 1; --row)
+        QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(list->currentRow(), 1);
+    ImportOptions out = dialog.Record();
+    EXPECT_EQ(out.matching[kFieldCity - 2], 2);
+    EXPECT_EQ(out.matching[kFieldLastName - 2], 3);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(dialog.Record().matching[kFieldCity - 2], 3);
+    EXPECT_EQ(dialog.Record().matching[kFieldLastName - 2], 2);
+
+    // At the ends nothing moves, and the plain arrows only move the
+    // highlight.
+    list->setCurrentRow(0);
+    const std::string first = list->Right()->at(0).text;
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    list->setCurrentRow(dialog.RowCount() - 1);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(list->currentRow(), dialog.RowCount() - 1);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentRow(), dialog.RowCount() - 2);
+    EXPECT_EQ(list->Right()->at(0).text, first);
+    // The fields City passed stay one row down; the others where they were.
+    for (int f = 0; f < kEntryColumnCount; ++f) {
+        if (f == kFieldCity - 2 || f == kFieldLastName - 2)
+            continue;
+        const bool passed = f > kFieldLastName - 2 && f < kFieldCity - 2;
+        EXPECT_EQ(dialog.Record().matching[f], f + (passed ? 2 : 1)) << f;
+    }
 }
 
 }  // namespace

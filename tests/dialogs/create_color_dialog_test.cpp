@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QLabel>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -147,6 +149,63 @@ TEST_F(CreateColorTest, ResetsRestoreWhatTheDialogOpenedWith)
         EXPECT_EQ(dialog.Pane(i)->Color(), document.GetColor(i)) << i;
     }
     EXPECT_EQ(dialog.NameEdit()->text(), QStringLiteral("Lime"));
+}
+
+// Without a mouse: the sixteen panes are one stop of the Tab key, the
+// arrows move among them (and pick the one they reach), and Tab comes back
+// to the pane last picked. Every caption and button has its letter.
+TEST_F(CreateColorTest, ThePanesAreOneTabStopAndTheArrowsMoveAmongThem)
+{
+    dialog.Pane(0)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const auto tabStops = [this] {
+        int panes = 0;
+        QWidget* start = QApplication::focusWidget();
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (qobject_cast<ColorPane*>(QApplication::focusWidget()))
+                ++panes;
+            if (QApplication::focusWidget() == start)
+                break;
+        }
+        return panes;
+    };
+    EXPECT_EQ(tabStops(), 1);
+
+    QTest::keyClick(dialog.Pane(0), Qt::Key_Right);
+    QTest::keyClick(dialog.Pane(1), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Pane(9));
+    EXPECT_EQ(dialog.Current(), 9);
+    // Past the last pane the current one stays; Home goes to the first.
+    QTest::keyClick(dialog.Pane(9), Qt::Key_Down);
+    EXPECT_EQ(dialog.Current(), 9);
+    QTest::keyClick(dialog.Pane(9), Qt::Key_Left);
+    EXPECT_EQ(dialog.Current(), 8);
+    QTest::keyClick(dialog.Pane(8), Qt::Key_End);
+    EXPECT_EQ(dialog.Current(), 15);
+    QTest::keyClick(dialog.Pane(15), Qt::Key_Up);
+    EXPECT_EQ(dialog.Current(), 7);
+    EXPECT_EQ(dialog.NameEdit()->text().toStdString(), Name(document, 7));
+    QTest::keyClick(dialog.Pane(7), Qt::Key_Home);
+    EXPECT_EQ(dialog.Current(), 0);
+    QTest::keyClick(dialog.Pane(0), Qt::Key_Left);
+    EXPECT_EQ(dialog.Current(), 0);
+    QTest::keyClick(dialog.Pane(0), Qt::Key_Right);
+    EXPECT_EQ(tabStops(), 1);
+    // Shift+Tab from the name comes back to the pane picked.
+    dialog.NameEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog.NameEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Pane(1));
+
+    QStringList letters;
+    for (const QPushButton* button : {dialog.SetColorButton(), dialog.ResetColorButton(), dialog.ResetAllButton()})
+        letters << QKeySequence::mnemonic(button->text()).toString();
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->buddy())
+            letters << QKeySequence::mnemonic(label->text()).toString();
+    EXPECT_EQ(letters.size(), 4);
+    EXPECT_FALSE(letters.contains(QString())) << letters.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << letters.join(' ').toStdString();
 }
 
 }  // namespace

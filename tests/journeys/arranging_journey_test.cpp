@@ -58,7 +58,7 @@ protected:
     void UndoTheNewFrame(const QImage& before, const QRect& area, int16_t frames)
     {
         ASSERT_TRUE(Enabled(kCmdEditUndo));
-        EXPECT_EQ(Action(kCmdEditUndo)->text().section('\t', 0, 0), "Undo New Frame");
+        EXPECT_EQ(Action(kCmdEditUndo)->text().remove('&').section('\t', 0, 0), "Undo New Frame");
         Key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(CardDocument()->PageManager()->FrameCount(), frames) << "the undone frame stayed";
         EXPECT_EQ(Changed(before, ViewPixels(), area), 0) << "the undone rectangle still shows";

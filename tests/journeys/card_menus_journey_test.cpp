@@ -73,7 +73,7 @@ TEST_F(CardMenusJourney, TheViewMenuOffersTheCardsSidesAndShowsTheOneChosen)
     ASSERT_NE(view, nullptr);
     int fronts = 0;
     for (QAction* action : view->actions())
-        fronts += action->text() == "Front Page";
+        fronts += action->text() == "&Front Page";
     EXPECT_EQ(fronts, 1);
 }
 
@@ -258,10 +258,12 @@ TEST_F(CardMenusJourney, DefaultCardInfoNamesEachCustomRowByTheFieldItStores)
         for (int row = 0; row < grid->rowCount(); ++row) {
             QLayoutItem* name = grid->itemAtPosition(row, 0);
             auto* label = name ? qobject_cast<QLabel*>(name->widget()) : nullptr;
-            if (!label || (rows.isEmpty() && label->text() != "Picture"))
+            // The caption as read, without the mark of its letter.
+            const QString text = label ? QString(label->text()).remove('&') : QString();
+            if (!label || (rows.isEmpty() && text != "Picture"))
                 continue;
-            rows << label->text();
-            if (label->text() == "Custom5")
+            rows << text;
+            if (text == "Custom5")
                 custom5 = qobject_cast<QLineEdit*>(grid->itemAtPosition(row, 1)->widget());
         }
         ASSERT_NE(custom5, nullptr) << rows.join(", ").toStdString();

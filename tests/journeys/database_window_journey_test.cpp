@@ -194,7 +194,7 @@ TEST_F(DatabaseWindowJourney, AKeyTheMenusShowRunsItsCommandWhereverTheCaretIs)
     EXPECT_TRUE(queried);
     EXPECT_EQ(first->text(), name);
     EXPECT_FALSE(DatabaseDocument()->EditsDirty());
-    EXPECT_EQ(Action(kCmdEditUndo)->text().section('\t', 0, 0), "Can't Undo");
+    EXPECT_EQ(Action(kCmdEditUndo)->text().remove('&').section('\t', 0, 0), "Can't Undo");
 
     // Ctrl+A is Edit > Select All; Ctrl+R Show All Records, the caret in a
     // field all along.

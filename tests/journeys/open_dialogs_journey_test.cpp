@@ -1,11 +1,14 @@
 // Dialogs a card brings up on its own or from the View menu: the Font
 // Replacement dialog for a card whose fonts this computer lacks, and the
-// Zoom dialog behind View Size > Other....
+// Zoom dialog behind View Size > Other...; and the window every dialog of
+// the menus belongs to.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "app/child_frame.h"
+#include "app/main_frame.h"
 #include "carddoc/labels_doc.h"
 #include "dialogs/font_replacement_dialog.h"
 #include "dialogs/value_dialogs.h"
@@ -129,6 +132,46 @@ TEST_F(OpenDialogsJourney, ViewSizeOtherAsksForAZoomFromTenToFourHundredPercent)
     OnNextDialog(Reject());
     ASSERT_TRUE(Trigger("View > View Size > Other..."));
     EXPECT_EQ(CardWindow()->ZoomText(), "150%");
+}
+
+// Each dialog of the menus belongs to the main window: it opens over it,
+// and a tiling desktop floats it there instead of giving it a tile.
+TEST_F(OpenDialogsJourney, EveryDialogOfTheMenusBelongsToTheMainWindow)
+{
+    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
+    QStringList orphans;
+    const auto owned = [&](const QString& item) {
+        OnNextDialog([&, item](QWidget* dialog) {
+            QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+            const QWindow* transient = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+            if (owner != MainWindow() || transient != MainWindow()->windowHandle())
+                orphans << item;
+            else if (!MainWindow()->frameGeometry().contains(dialog->frameGeometry().center()))
+                orphans << item + " (not over its window)";
+            Reject()(dialog);
+        });
+        EXPECT_TRUE(Trigger(item));
+        EXPECT_EQ(PendingDialogs(), 0u) << item.toStdString();
+    };
+    for (const char* item :
+         {"File > Document Setup...", "File > Print Options...", "Edit > Create Color...", "Edit > Ruler Settings...",
+          "Edit > Guide Settings...", "Edit > Preferences...", "Edit > Default Card Info...",
+          "Object > Place Quick Card...", "Graphics > Line Width > Other Width..."})
+        owned(item);
+    // An object's own dialog, through its double click.
+    OnNextDialog([&](QWidget* dialog) {
+        if (!dialog->parentWidget() || dialog->parentWidget()->window() != MainWindow())
+            orphans << "Star Info";
+        Reject()(dialog);
+    });
+    DoubleClick(CardPoint(34, 34));
+    EXPECT_EQ(PendingDialogs(), 0u);
+
+    OnNextDialog(ChooseFile(CopySample("Contacts.dqx")));
+    ASSERT_TRUE(Trigger("File > Open > Database..."));
+    for (const char* item : {"Edit > Preferences...", "Edit > Default Card Info..."})
+        owned(item);
+    EXPECT_TRUE(orphans.isEmpty()) << orphans.join(", ").toStdString();
 }
 
 }  // namespace
