@@ -19,6 +19,35 @@
 #include "platform/dc.h"
 #include "typography/glyph_layout.h"
 
+namespace {
+
+// Each pixel the mean of its k x k block of fine: a block of one colour
+// keeps that colour exactly, so what the effect leaves alone is unchanged.
+QImage BroughtDown(const QImage& fine, int32_t k, const QSize& size)
+{
+    const QImage from = fine.convertToFormat(QImage::Format_RGB32);
+    QImage out(size, QImage::Format_RGB32);
+    const int32_t n = k * k;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            int32_t r = 0, g = 0, b = 0;
+            for (int32_t j = 0; j < k; ++j) {
+                const auto* block = reinterpret_cast<const QRgb*>(from.constScanLine(y * k + j)) + x * k;
+                for (int32_t i = 0; i < k; ++i) {
+                    r += qRed(block[i]);
+                    g += qGreen(block[i]);
+                    b += qBlue(block[i]);
+                }
+            }
+            row[x] = qRgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 FrameObjPowerText::FrameObjPowerText()
 {
     // The record's values at creation; every other byte is 0.
@@ -180,7 +209,7 @@ bool FrameObjPowerText::PaintFiner(Dc* dc, const FontSpec& font, const IntRect& 
         const int32_t thickness = int32_t(kOutlinePerUnit * numerator * k / denominator);
         PaintEffect(fineDc.get(), font, fineRect, inset * k, angle, thickness, centre);
     }
-    const QImage shown = fine.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage shown = BroughtDown(fine, k, area.size());
     return dc->stretchImage(IntRect{area.left() - origin.x, area.top() - origin.y, area.right() + 1 - origin.x,
                                     area.bottom() + 1 - origin.y},
                             shown, QRect(), SRCCOPY);
