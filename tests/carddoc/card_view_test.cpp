@@ -395,27 +395,39 @@ protected:
 TEST_F(DisplayTextViewTest, DisplayTextAtFullSizeShowsWhatItShowsEnlarged)
 {
     ASSERT_NO_FATAL_FAILURE(AddShopName());
-    // What is not white in the frame (less green than white), and how
-    // blue, for each pixel of the card at 100 %.
-    const auto measure = [this](int16_t mode, int scale, double* ink, double* blue) {
+    // What is not white in the frame (less green than white), how blue,
+    // and where its middle lies, for each pixel of the card at 100 %.
+    struct Shown {
+        double ink = 0, blue = 0, x = 0, y = 0;
+    };
+    const auto measure = [this](int16_t mode, int scale) {
         const QImage image = At(mode);
-        const QRect r = QRect(Pixel(20, 20), Pixel(200, 60)).adjusted(2 * scale, 2 * scale, -2 * scale, -2 * scale);
-        *ink = *blue = 0;
+        const QPoint corner = Pixel(20, 20);
+        const QRect r = QRect(corner, Pixel(200, 60)).adjusted(2 * scale, 2 * scale, -2 * scale, -2 * scale);
+        Shown shown;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
                 const QRgb p = image.pixel(x, y);
-                *ink += 255 - qGreen(p);
-                *blue += std::max(0, qBlue(p) - qRed(p));
+                shown.ink += 255 - qGreen(p);
+                shown.blue += std::max(0, qBlue(p) - qRed(p));
+                shown.x += (255 - qGreen(p)) * (x - corner.x() + 0.5);
+                shown.y += (255 - qGreen(p)) * (y - corner.y() + 0.5);
             }
-        *ink /= scale * scale;
-        *blue /= scale * scale;
+        shown.x /= shown.ink * scale;
+        shown.y /= shown.ink * scale;
+        shown.ink /= scale * scale;
+        shown.blue /= scale * scale;
+        return shown;
     };
-    double ink = 0, blue = 0, inkEnlarged = 0, blueEnlarged = 0;
-    measure(4, 1, &ink, &blue);
-    measure(5, 2, &inkEnlarged, &blueEnlarged);
-    ASSERT_GT(blueEnlarged, 1000);
-    EXPECT_NEAR(ink, inkEnlarged, inkEnlarged / 8);
-    EXPECT_NEAR(blue, blueEnlarged, blueEnlarged / 2);
+    const Shown full = measure(4, 1);
+    const Shown enlarged = measure(5, 2);
+    ASSERT_GT(enlarged.blue, 1000);
+    EXPECT_NEAR(full.ink, enlarged.ink, enlarged.ink / 8);
+    EXPECT_NEAR(full.blue, enlarged.blue, enlarged.blue / 2);
+    // In the same place, but for the shadow, which is half a point at
+    // 200 % and three quarters at 100 % and on paper.
+    EXPECT_NEAR(full.x, enlarged.x, 3);
+    EXPECT_NEAR(full.y, enlarged.y, 3);
 }
 
 }  // namespace
