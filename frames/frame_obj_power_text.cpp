@@ -134,7 +134,7 @@ void FrameObjPowerText::DrawContent(Dc* dc)
         renderer->Output(dc, effect_, inPlace, double(block_.attr.geometry.angle), document_, thickness);
         return;
     }
-    if (!outputShift_ && !ghost_ && PaintFiner(dc, font, rect, inset, angle, numerator, denominator))
+    if (!ghost_ && PaintFiner(dc, font, rect, inset, angle, numerator, denominator))
         return;
     PaintEffect(dc, font, rect, inset, angle, thickness, viewRect_);
 }
@@ -171,8 +171,10 @@ bool FrameObjPowerText::PaintFiner(Dc* dc, const FontSpec& font, const IntRect& 
     constexpr double kLeastOutlinePixels = 1.5;
     constexpr int32_t kMostFiner = 8;
     constexpr int64_t kMostFinePixels = int64_t(1) << 24;
+    // A surface of pixels: the window, Print Preview's pane, a picture of
+    // the page; paper keeps the shapes.
     QImage* surface = dc->image();
-    if (!surface || dc->pixelRatio() != 1 || numerator <= 0 || denominator <= 0)
+    if (!surface || dc->keepsShapes() || dc->pixelRatio() != 1 || numerator <= 0 || denominator <= 0)
         return false;
     const double outline = kOutlinePerUnit * numerator / denominator;
     if (outline >= kLeastOutlinePixels)

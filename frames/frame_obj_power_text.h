@@ -34,9 +34,10 @@ protected:
     // centreOn and paints it.
     void PaintEffect(Dc* dc, const FontSpec& font, const IntRect& rect, int32_t inset, double angle,
                      int32_t thickness, const IntRect& centreOn);
-    // On a screen's surface at a zoom where the outline is under a pixel
-    // and a half: the effect painted finer and brought down, as paper
-    // shows it. False when it was not (another target, or too large).
+    // On a surface of pixels at a zoom where the outline is under a pixel
+    // and a half (the window, Print Preview): the effect painted finer and
+    // brought down, as paper shows it. False when it was not (another
+    // target, or too large).
     bool PaintFiner(Dc* dc, const FontSpec& font, const IntRect& rect, int32_t inset, double angle,
                     int16_t numerator, int16_t denominator);
 
