@@ -220,8 +220,6 @@ void CDlgPrintPreview::LayOut()
         n = height - 2 * kBorder;
         d = ch;
     }
-    if (oneCard_ && n >= d)
-        n = d = 1;
     // The fraction is kept in 16 bits, as the page zoom is.
     while (n > INT16_MAX || d > INT16_MAX) {
         n /= 2;

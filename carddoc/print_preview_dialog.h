@@ -1,6 +1,6 @@
 // "Print Preview": how a card document will print. The all-cards view shows
 // the whole sheet with every card position filled; the one-card view one
-// card enlarged. The buttons step through the pages of the design and,
+// card, both as large as the pane holds them. The buttons step through the pages of the design and,
 // when the cards are filled from the database, a sheet's worth of records
 // at a time. "Print" ends the dialog with OK, on which the caller prints.
 //

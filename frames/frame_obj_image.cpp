@@ -1020,19 +1020,18 @@ int32_t FrameObjImage::SourceType() const
 {
     if (a_.kind != kImageKindRaster || !a_.fromFile)
         return -1;
-    // Known by the file's first bytes, whatever its name says; read once
-    // for each picture the frame takes, not on every card printed.
+    // Known by the first bytes of the file where it is found now (the
+    // place stored may be gone while a copy lies in another place it is
+    // looked for), whatever its name says; read once for each picture the
+    // frame takes, not on every card printed.
     if (sourceType_ == kSourceUnknown) {
-        PathRecord stored{};
-        PathRecordLoad(a_.fileSpec, &stored);
+        PathRecord found{};
+        if (LocateFile(&found, false) != 0)
+            return -1;
         uint8_t head[64] = {};
-        size_t got = 0;
-        if (!FileIsDeviceOrPipe(&stored)) {
-            std::ifstream file(FileHostPath(&stored), std::ios::binary);
-            file.read(reinterpret_cast<char*>(head), sizeof head);
-            got = size_t(file.gcount());
-        }
-        sourceType_ = PictureTypeFromContent(head, got);
+        std::ifstream file(FileHostPath(&found), std::ios::binary);
+        file.read(reinterpret_cast<char*>(head), sizeof head);
+        sourceType_ = PictureTypeFromContent(head, size_t(file.gcount()));
     }
     return sourceType_;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frames/frame_obj_rect.h"
+#include "graphics/font_spec.h"
 #include "typography/glyph_effect_format.h"
 
 class FrameObjPowerText : public FrameObjRect {
@@ -26,6 +27,20 @@ public:
     void SetEffect(const uint8_t* record);
 
 protected:
+    // The outline's width in view pixels for each unit of zoom.
+    static constexpr double kOutlinePerUnit = 0.75;
+
+    // Lays the effect out in rect (from 0, 0) on dc, centres it on
+    // centreOn and paints it.
+    void PaintEffect(Dc* dc, const FontSpec& font, const IntRect& rect, int32_t inset, double angle,
+                     int32_t thickness, const IntRect& centreOn);
+    // On a surface of pixels at a zoom where the outline is under a pixel
+    // and a half (the window, Print Preview): the effect painted finer and
+    // brought down, as paper shows it. False when it was not (another
+    // target, or too large).
+    bool PaintFiner(Dc* dc, const FontSpec& font, const IntRect& rect, int32_t inset, double angle,
+                    int16_t numerator, int16_t denominator);
+
     int32_t ReadBody(FileHandle file, BlockTarget target) override;
     int32_t WriteBody(FileHandle file, BlockTarget target) override;
 

@@ -8,13 +8,19 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 
 #include "card_test_support.h"
 #include "card_in_view_fixture.h"
 #include "carddoc/labels_doc.h"
+#include "foundation/byte_order.h"
+#include "foundation/pstr.h"
 #include "frames/curr_page_mng.h"
+#include "frames/frame_obj_power_text.h"
 #include "platform/dc.h"
 #include "text/text_tool.h"
+#include "typography/glyph_effect_format.h"
 
 namespace {
 
@@ -343,6 +349,85 @@ TEST_F(CardViewTest, TheTextToolTakesATextFrameThroughTheView)
     text->FlushReflow();
     EXPECT_EQ(doc->GetCurrentToolIndex(), kToolText);
     EXPECT_TRUE(doc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+// Display text in pink with a thin white outline and a blue shadow, a
+// shop's name over a card.
+class DisplayTextViewTest : public NewCardViewTest {
+protected:
+    DisplayTextViewTest() : NewCardViewTest(900, 600) {}
+    void AddShopName()
+    {
+        auto* frame = static_cast<FrameObjPowerText*>(Frame(kFramePowerText, 20, 20, 200, 60));
+        ASSERT_NE(frame, nullptr);
+        uint8_t record[kGlyphRecordSize];
+        std::memcpy(record, frame->Effect(), sizeof record);
+        PStrFromCStr(record + kGlyphLine1Offset, "Blooms");
+        PutU16LE(record + kGlyphAlignmentOffset, 2);
+        PutU16LE(record + kGlyphOrientationOffset, 1);
+        // A thin white outline; a solid fill of half magenta; a solid blue
+        // shadow dropped to the lower right.
+        const int16_t style[kGlyphStyleFieldCount] = {2, 0, 100, 1, kMagenta, 50, 0, 0, 2, 1, 1, kBlue, 100, kBlue, 100};
+        for (size_t i = 0; i < kGlyphStyleFieldCount; ++i)
+            PutU16LE(record + kGlyphStyleOffset + 2 * i, uint16_t(style[i]));
+        frame->SetEffect(record);
+        frame->MarkChanged(0, 0);
+    }
+    QImage At(int16_t mode)
+    {
+        doc->SetZoomMode(mode, false);
+        View()->ScrollTo(0, 0, true);
+        doc->RefreshView();
+        View()->UpdateNow();
+        return View()->Surface().copy();
+    }
+    static constexpr int16_t kMagenta = 4;
+    static constexpr int16_t kBlue = 6;
+};
+
+// At 100 % the outline is under a pixel wide and the shadow under one
+// step: the text shows as much pink and blue as at 200 % (as on paper),
+// not thin letters eaten by whole pixels of white outline and no shadow.
+TEST_F(DisplayTextViewTest, DisplayTextAtFullSizeShowsWhatItShowsEnlarged)
+{
+    ASSERT_NO_FATAL_FAILURE(AddShopName());
+    // What is not white in the frame (less green than white), how blue,
+    // and where its middle lies, for each pixel of the card at 100 %.
+    struct Shown {
+        double ink = 0, blue = 0, x = 0, y = 0;
+    };
+    const auto measure = [this](int16_t mode, int scale) {
+        const QImage image = At(mode);
+        const QPoint corner = Pixel(20, 20);
+        const QRect r = QRect(corner, Pixel(200, 60)).adjusted(2 * scale, 2 * scale, -2 * scale, -2 * scale);
+        Shown shown;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                shown.ink += 255 - qGreen(p);
+                shown.blue += std::max(0, qBlue(p) - qRed(p));
+                shown.x += (255 - qGreen(p)) * (x - corner.x() + 0.5);
+                shown.y += (255 - qGreen(p)) * (y - corner.y() + 0.5);
+            }
+        shown.x /= shown.ink * scale;
+        shown.y /= shown.ink * scale;
+        shown.ink /= scale * scale;
+        shown.blue /= scale * scale;
+        return shown;
+    };
+    const Shown full = measure(4, 1);
+    const Shown enlarged = measure(5, 2);
+    ASSERT_GT(enlarged.blue, 1000);
+    EXPECT_NEAR(full.ink, enlarged.ink, enlarged.ink / 8);
+    EXPECT_NEAR(full.blue, enlarged.blue, enlarged.blue / 2);
+    // In the same place, but for the shadow, which is half a point at
+    // 200 % and three quarters at 100 % and on paper.
+    EXPECT_NEAR(full.x, enlarged.x, 3);
+    EXPECT_NEAR(full.y, enlarged.y, 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Print dialog itself.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -144,14 +146,25 @@ TEST_F(PrintDialogs, PreviewStepsThroughPagesAndSheetsOfRecords)
     EXPECT_EQ(dialog.FromValue()->text(), QStringLiteral("5"));
     EXPECT_FALSE(dialog.OnNext());
     EXPECT_EQ(alerts_.beeps().size(), 2u);
-    // The card at its own size (a card is never enlarged), in the middle
-    // of the pane.
-    picture = PanePicture(dialog);
-    const IntRect card{(picture.width() - 252) / 2, (picture.height() - 144) / 2, (picture.width() + 252) / 2,
-                       (picture.height() + 144) / 2};
-    EXPECT_GT(Ink(picture, card), 500);
-    EXPECT_EQ(picture.pixel(card.left - 1, (card.top + card.bottom) / 2) & 0xFFFFFF, 0x00FF00u);
-    EXPECT_EQ(Ink(picture, IntRect{0, 0, card.left - 2, picture.height()}), 0);
+    // The card as large as the pane holds it (15 pixels clear of its
+    // edges), in its middle; a larger window shows it larger.
+    int previousWidth = 0;
+    for (const QSize size : {QSize(760, 560), QSize(1500, 1000)}) {
+        dialog.resize(size);
+        QApplication::processEvents();
+        picture = PanePicture(dialog);
+        const bool byWidth = (picture.width() - 30) * 144 <= (picture.height() - 30) * 252;
+        const int n = byWidth ? picture.width() - 30 : picture.height() - 30, d = byWidth ? 252 : 144;
+        const int w = 252 * n / d, h = 144 * n / d;
+        const double zoom = double(n) / d;
+        const IntRect card{(picture.width() - w) / 2, (picture.height() - h) / 2, (picture.width() + w) / 2,
+                           (picture.height() + h) / 2};
+        EXPECT_GT(Ink(picture, card), 400 * zoom * zoom) << size.width();
+        EXPECT_EQ(picture.pixel(card.left - 1, (card.top + card.bottom) / 2) & 0xFFFFFF, 0x00FF00u) << size.width();
+        EXPECT_EQ(Ink(picture, IntRect{0, 0, card.left - 2, picture.height()}), 0) << size.width();
+        EXPECT_GT(w, previousWidth * 3 / 2) << size.width();
+        previousWidth = w;
+    }
 
     // Closing leaves the document on the page the dialog showed, with its
     // frames where they were.

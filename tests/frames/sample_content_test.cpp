@@ -69,7 +69,9 @@ TEST_P(SampleContent, EveryContentFrameShowsWhatItHolds)
     EXPECT_GT(CountInCell(ContentCell("counter and field barcodes"), SampleColour(kSampleCyan)), 200);
     EXPECT_GT(CountInCell(ContentCell("Quick Card"), kBlack, 64), 400);
     EXPECT_GT(CountInCell(ContentCell("Quick Card block"), kBlack), 300);
-    EXPECT_GT(CountInCell(ContentCell("power text"), kBlack), 1500);
+    // Display text is smoothed into its background on the screen, as
+    // paper's finer dots show it: its pixels at least half covered.
+    EXPECT_GT(CountInCell(ContentCell("power text"), kBlack, 128), 1500);
     EXPECT_GT(CountInCell(ContentCell("picture frame"), kBlack), 600);
     EXPECT_GT(CountInCell(ContentCell("turned picture"), SampleColour(kSampleRed)), 1500);
 

@@ -614,6 +614,33 @@ TEST(PrintPdfTool, APhotographsClearCornerStaysClearInPostScript)
     EXPECT_EQ(qAlpha(page.pixel(corner + QPoint(130, 60))), 255);
 }
 
+// A card that links its photograph by a path that is gone, copied with the
+// photograph to another folder, finds it there and still prints it as JPEG
+// data: the PDF and the PostScript job are no larger than where the link
+// held (the pixels alone would be 1.4 MB).
+TEST(PrintPdfTool, AMovedCardsPhotographFoundElsewhereStillGoesAsJpeg)
+{
+    TempDir dir;
+    if (Shell(dir, "command -v convert >/dev/null") != 0)
+        SKIP_FOR_MISSING_TOOL() << "convert (ImageMagick) is not installed";
+    ASSERT_EQ(Shell(dir, "mkdir old new && convert -size 800x600 -seed 5 plasma:fractal old/photo.jpg && cd old && "
+                         "\"$T\" card new-picture card.lqx \"$PWD/photo.jpg\" >/dev/null 2>&1 && "
+                         "\"$T\" print-pdf card.lqx ../before.pdf >/dev/null && "
+                         "\"$T\" print-ps card.lqx ../before.ps >/dev/null && cd .. && "
+                         "cp old/card.lqx old/photo.jpg new/ && rm -r old && cd new && "
+                         "\"$T\" print-pdf card.lqx ../after.pdf >/dev/null && "
+                         "\"$T\" print-ps card.lqx ../after.ps >/dev/null"),
+              0);
+    for (const std::string kind : {"pdf", "ps"}) {
+        SCOPED_TRACE(kind);
+        const std::string before = ReadFileBytes(dir.file("before." + kind));
+        const std::string after = ReadFileBytes(dir.file("after." + kind));
+        EXPECT_NE(before.find("/DCTDecode"), std::string::npos);
+        EXPECT_NE(after.find("/DCTDecode"), std::string::npos) << "the photograph went as its pixels";
+        EXPECT_LT(after.size(), before.size() * 5 / 4) << "before " << before.size() << ", after " << after.size();
+    }
+}
+
 // A picture fitted to its frame covers the frame to its right and bottom
 // edges on paper, in a PDF and in PostScript: 144 x 96 pt is 600 x 400
 // pixels at 300 dpi, not a pixel-sized stripe short of it.
