@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frames/style_runs.h"
 #include "text/alignment.h"
 #include "text/char_measure.h"
 #include "text/text_context.h"
@@ -195,6 +196,21 @@ void PointToPosition(TextContext* ctx, IntPoint viewPoint)
     if (paragraph < 0 || !ctx->SelectParagraph(paragraph))
         return;
     SetCaret(ctx, character, true);
+}
+
+void PointToCaret(TextContext* ctx, IntPoint viewPoint)
+{
+    PointToPosition(ctx, viewPoint);
+    const int32_t p = ctx->Caret();
+    int32_t end = p;
+    if (!IsInFieldRun(ctx->Current(), p, false, &end))
+        return;
+    int32_t start = -1;
+    GetFieldRunAt(ctx->Current(), p, &start);
+    if (start >= 0 && p - start <= end - p)
+        SetCaret(ctx, start, true);
+    else
+        SetCaret(ctx, end, false);
 }
 
 int32_t FindWordBoundary(TextContext* ctx, bool forward)

@@ -41,6 +41,10 @@ void PointToTextPosition(TextContext* ctx, IntPoint viewPoint, int32_t* paragrap
                          int32_t* line);
 // Sets the caret to the character boundary nearest the point.
 void PointToPosition(TextContext* ctx, IntPoint viewPoint);
+// The caret of a click: as PointToPosition, but a point inside a merge
+// field's text puts it at the nearer end of the field, whose text is typed
+// around, never into.
+void PointToCaret(TextContext* ctx, IntPoint viewPoint);
 
 // The next word boundary from the caret in the paragraph at hand: forward
 // the position of the first non-word character after the word (-1 when the

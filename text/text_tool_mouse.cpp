@@ -138,7 +138,7 @@ int32_t TextTool::MouseDown(const IntPoint& viewPoint)
         if (selected && ctx->SelectParagraph(int32_t(released.paragraph)))
             SetCaret(ctx, released.character, !Before(released, drag->AnchorPosition()));
         else
-            PointToPosition(ctx, viewPoint);
+            PointToCaret(ctx, viewPoint);
         IntPoint at;
         CaretPointFromPosition(ctx, &at);
         if (!ShowsSelection()) {

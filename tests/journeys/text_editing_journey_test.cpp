@@ -76,6 +76,20 @@ TEST_F(TextEditingJourney, TypedTextShowsAtOnceInAFrameOfTheSample)
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
 }
 
+TEST_F(TextEditingJourney, TextTypedAtTheStartOfAFrameGoesInBeforeItsField)
+{
+    ASSERT_TRUE(Trigger(kTextTool));
+    // The company line is one field: a click at its left end puts the
+    // caret before it.
+    Click(CardPoint(kCompany.x() + 5, kCompany.y() + 12));
+    Type("Quokkas ");
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+    ASSERT_TRUE(Trigger("File > Save"));
+    ASSERT_TRUE(Trigger("File > Close"));
+    const std::string dump = Tool("card dump '" + TempFile("Business Card.lqx") + "'");
+    EXPECT_NE(dump.find("\"Quokkas [Company]\\x0D\" [field 5 at 8 length 9]"), std::string::npos) << dump;
+}
+
 TEST_F(TextEditingJourney, AClickShowsTheCaretAtOnceAndItBlinks)
 {
     ASSERT_TRUE(Trigger(kTextTool));

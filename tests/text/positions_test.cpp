@@ -136,6 +136,32 @@ TEST_F(PositionsTest, SmartQuotesGoByTheCharacter)
     EXPECT_FALSE(GetSmartQuotes(&ctx, &open, &close, true));
 }
 
+TEST_F(PositionsTest, AClickInsideAFieldPutsTheCaretAtItsNearerEnd)
+{
+    Story({"ab[Field]cd"});
+    RunExtras field;
+    field.fieldId = 3;
+    field.fieldLength = 7;
+    Run(0, 2, 3, kRunField, 0, field);
+    host.zoomNumerator = 2;
+    // Boundaries 3 and 4 are nearer the field's start, 6 and 8 its end.
+    PointToCaret(&ctx, IntPoint{2 * 18, 20});
+    EXPECT_EQ(ctx.Caret(), 2);
+    PointToCaret(&ctx, IntPoint{2 * 24, 20});
+    EXPECT_EQ(ctx.Caret(), 2);
+    PointToCaret(&ctx, IntPoint{2 * 36, 20});
+    EXPECT_EQ(ctx.Caret(), 9);
+    PointToCaret(&ctx, IntPoint{2 * 48, 20});
+    EXPECT_EQ(ctx.Caret(), 9);
+    // At the field's ends and outside it the click is taken as it is.
+    PointToCaret(&ctx, IntPoint{2 * 12, 20});
+    EXPECT_EQ(ctx.Caret(), 2);
+    PointToCaret(&ctx, IntPoint{2 * 6, 20});
+    EXPECT_EQ(ctx.Caret(), 1);
+    PointToCaret(&ctx, IntPoint{2 * 60, 20});
+    EXPECT_EQ(ctx.Caret(), 10);
+}
+
 TEST_F(PositionsTest, PageNumbersShowTheirPageInTheirKind)
 {
     AlertCapture beeps;

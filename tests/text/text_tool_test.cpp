@@ -2,6 +2,8 @@
 // drags that select, keys with undo, page numbers and merge fields.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
@@ -194,7 +196,14 @@ TEST_F(TextToolTest, MergeFieldGoesInAtTheCaretButNeverInsideAnother)
     std::string menu;
     EXPECT_TRUE(Tool().GetUndoMenuText(&menu));
 
+    // A click inside the field puts the caret at its nearer end; the arrow
+    // keys take it inside.
+    ClickAt(1, 13);
+    EXPECT_EQ(doc->ctx.Caret(), 9 + int32_t(std::strlen(name)));
     ClickAt(1, 11);
+    EXPECT_EQ(doc->ctx.Caret(), 9);
+    Tool().KeyDown(DownKey(kKeyRight));
+    Tool().KeyDown(DownKey(kKeyRight));
     alerts.clear();
     Tool().SetDatabaseField(int16_t(column));
     EXPECT_EQ(alerts.beeps().size(), 1u);
@@ -304,7 +313,9 @@ TEST_F(PageNumberTest, ASelectionIsReplacedAndAFieldTextTakesNone)
     doc->Click(doc->At(frame, 1, 0), 1);
     doc->tool.SetDatabaseField(int16_t(FieldIndexOfId(kFieldCity, 0)));
     const std::string field = doc->Paragraph(frame, 1);
-    doc->Click(doc->At(frame, 1, 2), 1);
+    doc->Click(doc->At(frame, 1, 0), 1);
+    doc->tool.KeyDown(DownKey(kKeyRight));
+    doc->tool.KeyDown(DownKey(kKeyRight));
     alerts.clear();
     doc->tool.InsertPageNumber(0);
     EXPECT_EQ(alerts.beeps().size(), 1u);
