@@ -46,13 +46,14 @@ QRectF BarcodeInk::Paper(const Dc* dc)
 {
     // The sheet in device units reaches past the printable area the device
     // draws from by its margins.
-    const int32_t ratio = std::max(dc->pixelRatio(), 1);
-    const int32_t width = dc->getDeviceCaps(PHYSICALWIDTH) / ratio;
-    const int32_t height = dc->getDeviceCaps(PHYSICALHEIGHT) / ratio;
+    const double ratio = std::max(dc->pixelRatio(), 1.0);
+    const int32_t width = int32_t(dc->getDeviceCaps(PHYSICALWIDTH) / ratio);
+    const int32_t height = int32_t(dc->getDeviceCaps(PHYSICALHEIGHT) / ratio);
     if (width <= 0 || height <= 0)
         return QRectF();
     IntPoint corners[2];
-    corners[0] = IntPoint{-dc->getDeviceCaps(PHYSICALOFFSETX) / ratio, -dc->getDeviceCaps(PHYSICALOFFSETY) / ratio};
+    corners[0] = IntPoint{int32_t(-dc->getDeviceCaps(PHYSICALOFFSETX) / ratio),
+                          int32_t(-dc->getDeviceCaps(PHYSICALOFFSETY) / ratio)};
     corners[1] = IntPoint{corners[0].x + width, corners[0].y + height};
     dc->dpToLp(corners, 2);
     return InkAllowed(IntRect{std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
