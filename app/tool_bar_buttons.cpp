@@ -60,7 +60,7 @@ std::vector<ToolBarButton> ToolBarResource(int32_t resourceId)
     return buttons;
 }
 
-QIcon ToolBarButtonIcon(int32_t bar, int32_t image)
+QIcon ToolBarButtonIcon(int32_t bar, int32_t image, const QColor& ground)
 {
     if (image < 0)
         return QIcon();
@@ -68,7 +68,7 @@ QIcon ToolBarButtonIcon(int32_t bar, int32_t image)
     const QRect cell(image * kToolBarImageWidth, 0, kToolBarImageWidth, kToolBarImageHeight);
     if (strip.isNull() || !strip.rect().contains(cell))
         return QIcon();
-    return QIcon(QPixmap::fromImage(KeyOutButtonFace(strip.copy(cell))));
+    return QIcon(QPixmap::fromImage(OutlinedForGround(KeyOutButtonFace(strip.copy(cell)), ground)));
 }
 
 void CommandStrings(uint32_t id, QString* prompt, QString* tip)
@@ -111,7 +111,7 @@ QAction* AddCommandButton(QToolBar* bar, const ToolBarButton& button)
 {
     QAction* action = bar->addAction(QString::fromLatin1(button.label ? button.label : ""));
     MenuSetCommandId(action, button.id);
-    action->setIcon(ToolBarButtonIcon(button.bar, button.image));
+    action->setIcon(ToolBarButtonIcon(button.bar, button.image, bar->palette().color(bar->backgroundRole())));
     // The pictures are drawn for their own size: scaled they blur.
     bar->setIconSize(QSize(kToolBarImageWidth, kToolBarImageHeight));
     QString prompt;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include <QColor>
+
 class QAction;
 class QIcon;
 class QString;
@@ -35,9 +37,10 @@ enum : int32_t {
 
 // Empty for an unknown resource.
 std::vector<ToolBarButton> ToolBarResource(int32_t resourceId);
-// Cell `image` of the bar's strip with the button face keyed out; null for
-// a separator or a missing picture.
-QIcon ToolBarButtonIcon(int32_t bar, int32_t image);
+// Cell `image` of the bar's strip with the button face keyed out, made to
+// show on a bar of the ground's colour; null for a separator or a missing
+// picture.
+QIcon ToolBarButtonIcon(int32_t bar, int32_t image, const QColor& ground = Qt::white);
 
 // A button for the command: its picture, and from the command's string its
 // status-line prompt (first line) and tool tip (second line; the button's

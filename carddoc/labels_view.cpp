@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "carddoc/card_context_menus.h"
@@ -356,7 +357,13 @@ void CLabelsView::ApplyScroll(int32_t newX, int32_t newY, bool repaint)
         return;
     if (document_ && document_->PageManager())
         document_->PageManager()->ResetFrameStates(1);
-    if (!repaint || std::abs(dx) >= width() || std::abs(dy) >= height()) {
+    // The image has its pixel ratio's pixels a unit each way. At a ratio
+    // that is not whole, a move that is not of whole pixels would put the
+    // page between them: it is drawn afresh.
+    const double ratio = SurfaceDc()->pixelRatio();
+    const double pxExact = dx * ratio, pyExact = dy * ratio;
+    const bool wholePixels = std::floor(pxExact) == pxExact && std::floor(pyExact) == pyExact;
+    if (!repaint || !wholePixels || std::abs(dx) >= width() || std::abs(dy) >= height()) {
         Refresh();
         if (repaint && !CTracker::Active())
             PaintPending();
@@ -366,9 +373,7 @@ void CLabelsView::ApplyScroll(int32_t newX, int32_t newY, bool repaint)
     QImage& surface = MutableSurface();
     const QImage copy = surface.copy();
     const int32_t w = surface.width(), h = surface.height();
-    // The image has its pixel ratio's pixels a unit each way.
-    const int32_t ratio = SurfaceDc()->pixelRatio();
-    const int32_t px = dx * ratio, py = dy * ratio;
+    const int32_t px = int32_t(pxExact), py = int32_t(pyExact);
     for (int32_t y = 0; y < h; ++y) {
         const int32_t from = y - py;
         if (from < 0 || from >= h)

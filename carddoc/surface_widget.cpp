@@ -45,12 +45,13 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
     // A window moved to a screen of another scale hears of it from no
     // resize: its first paint there makes the image afresh.
-    if (WholePixelRatio(this) != dc_->pixelRatio())
+    if (SurfacePixelRatio(this) != dc_->pixelRatio())
         FitSurface(size());
     QPainter painter(this);
-    const QRect r = event->rect();
-    const int ratio = dc_->pixelRatio();
-    painter.drawImage(r, surface_, QRect(r.topLeft() * ratio, r.size() * ratio));
+    // The image at its ratio lies pixel on pixel over the window's; what
+    // the paint does not ask for is clipped away.
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPoint(0, 0), surface_);
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent* event)
@@ -74,7 +75,7 @@ void SurfaceWidget::FitSurface(const QSize& wanted)
     // at every call, and whoever holds it keeps a valid one. At a screen's
     // scale the image has that many pixels a unit, and the context draws
     // that much finer.
-    const int32_t ratio = WholePixelRatio(this);
+    const double ratio = SurfacePixelRatio(this);
     if (!FitWindowSurface(&surface_, wanted, ratio) && ratio == dc_->pixelRatio())
         return;
     dc_->setPixelRatio(ratio);

@@ -244,7 +244,8 @@ void CSheetPreviewWnd::DrawSheet(Dc* dc)
                                    {p.left, p.top}};
         dc->fillRgn(Region::FromPolygon(band, 10, ALTERNATE), Brush::Solid(kLightGrey));
     }
-    dc->fillRect(p, Brush::Solid(WindowColour()));
+    // Paper is white whatever the desktop's colours.
+    dc->fillRect(p, Brush::Solid(kWhite));
     dc->frameRect(s, Brush::Solid(kBlack));
     dc->selectPen(Pen{PS_SOLID, 2, kBlack});
     dc->moveTo(s.left + 2, s.bottom);
@@ -255,7 +256,7 @@ void CSheetPreviewWnd::DrawSheet(Dc* dc)
 
 void CSheetPreviewWnd::DrawCell(Dc* dc, int32_t column, int32_t row, const IntRect& cell)
 {
-    dc->fillRect(cell, Brush::Solid(WindowColour()));
+    dc->fillRect(cell, Brush::Solid(kWhite));
     dc->frameRect(cell, Brush::Solid(kGreen));
     if (mode_ == kSheetSkipCards && SkipGridFlag(skipGrid_, column, row) == 0) {
         const Pen oldPen = dc->selectPen(Pen{PS_SOLID, 1, kBlack});

@@ -1062,9 +1062,9 @@ std::shared_ptr<const ViewPictures::Copy> FrameObjImage::ViewCopy(Dc* dc, const 
         return nullptr;
     IntPoint box[2] = {{rect.left, rect.top}, {Add32(rect.right, 1), Add32(rect.bottom, 1)}};
     dc->lpToDp(box, 2);
-    const int64_t ratio = std::max(dc->pixelRatio(), 1);
-    const int64_t width = std::llabs(int64_t(box[1].x) - box[0].x) * ratio;
-    const int64_t height = std::llabs(int64_t(box[1].y) - box[0].y) * ratio;
+    const double ratio = std::max(dc->pixelRatio(), 1.0);
+    const int64_t width = std::llround(double(std::llabs(int64_t(box[1].x) - box[0].x)) * ratio);
+    const int64_t height = std::llround(double(std::llabs(int64_t(box[1].y) - box[0].y)) * ratio);
     if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX)
         return nullptr;
     ViewPictures& pictures = ViewPictures::Shared();

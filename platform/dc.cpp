@@ -324,21 +324,21 @@ double Dc::scaleY() const
     return double(state_->viewportExt.height) * state_->pixelRatio / state_->windowExt.height;
 }
 
-void Dc::setPixelRatio(int32_t ratio)
+void Dc::setPixelRatio(double ratio)
 {
-    ratio = std::clamp(ratio, 1, 8);
+    ratio = ratio == ratio ? std::clamp(ratio, 1.0, 8.0) : 1.0;
     state_->pixelRatio = ratio;
     state_->face.reset();
     for (State& saved : saved_)
         saved.pixelRatio = ratio;
 }
 
-int32_t Dc::pixelRatio() const { return state_->pixelRatio; }
+double Dc::pixelRatio() const { return state_->pixelRatio; }
 
 QPointF Dc::toDeviceF(double x, double y) const
 {
     const State& s = *state_;
-    const int32_t r = s.pixelRatio;
+    const double r = s.pixelRatio;
     return QPointF((x - s.windowOrg.x) * scaleX() + double(s.viewportOrg.x) * r,
                    (y - s.windowOrg.y) * scaleY() + double(s.viewportOrg.y) * r);
 }
@@ -362,7 +362,7 @@ QPointF Dc::toPixel(double x, double y) const
 QPointF Dc::toLogicalF(const QPointF& d) const
 {
     const State& s = *state_;
-    const int32_t r = s.pixelRatio;
+    const double r = s.pixelRatio;
     return QPointF((d.x() - double(s.viewportOrg.x) * r) / scaleX() + s.windowOrg.x,
                    (d.y() - double(s.viewportOrg.y) * r) / scaleY() + s.windowOrg.y);
 }
@@ -378,22 +378,27 @@ QTransform Dc::logicalToDevice() const
 
 QRegion Dc::toSurface(const QRegion& units) const
 {
-    const int32_t r = state_->pixelRatio;
+    const double r = state_->pixelRatio;
     if (r == 1)
         return units;
+    // A unit's edges land where a point there would (toPixel), so that a
+    // clip meets what is drawn at a ratio that is not whole.
+    auto edge = [r](int v) { return int(std::floor(v * r + 0.5)); };
     QRegion pixels;
     for (const QRect& u : units)
-        pixels += QRect(u.x() * r, u.y() * r, u.width() * r, u.height() * r);
+        pixels += QRect(QPoint(edge(u.left()), edge(u.top())),
+                        QPoint(edge(u.right() + 1) - 1, edge(u.bottom() + 1) - 1));
     return pixels;
 }
 
 QRegion Dc::fromSurface(const QRegion& pixels) const
 {
-    const int32_t r = state_->pixelRatio;
+    const double r = state_->pixelRatio;
     if (r == 1)
         return pixels;
-    // A unit any of whose pixels is in counts.
-    auto down = [r](int v) { return v >= 0 ? v / r : -((-v + r - 1) / r); };
+    // A unit any of whose pixels is in counts: pixel v is in the last unit
+    // whose left edge (as toSurface puts it) is at or before it.
+    auto down = [r](int v) { return int(std::ceil((v + 0.5) / r)) - 1; };
     QRegion units;
     for (const QRect& p : pixels)
         units += QRect(QPoint(down(p.left()), down(p.top())), QPoint(down(p.right()), down(p.bottom())));
@@ -425,7 +430,7 @@ BlitRect Dc::blitRect(int64_t x, int64_t y, int64_t width, int64_t height) const
 
 void Dc::lpToDp(IntPoint* points, int count) const
 {
-    const int32_t r = state_->pixelRatio;
+    const double r = state_->pixelRatio;
     for (int i = 0; i < count; ++i) {
         if (r == 1) {
             const QPoint d = toDevice(points[i].x, points[i].y);
@@ -1112,6 +1117,12 @@ QRegion Dc::toDeviceRegion(const Region& logical, int32_t margin) const
     return out & window;
 }
 
+int32_t Dc::wholeUnits(int32_t pixels) const
+{
+    // A surface made for a window has ceil(units * ratio) pixels.
+    return int32_t(std::floor(pixels / state_->pixelRatio + 1e-9));
+}
+
 QRegion Dc::surfaceRegion() const
 {
     const QSize s = device_->pixelSize();
@@ -1127,8 +1138,9 @@ QRegion Dc::clipPixels(const Region& rgn) const
     const QSize size = device_->pixelSize();
     if (size.isEmpty())
         return rgn.pixels();
-    const int32_t r = state_->pixelRatio;
-    return toSurface(rgn.pixelsWithin(QRect(0, 0, (size.width() + r - 1) / r, (size.height() + r - 1) / r)));
+    const double r = state_->pixelRatio;
+    const auto units = [r](int pixels) { return int(std::ceil(pixels / r - 1e-9)); };
+    return toSurface(rgn.pixelsWithin(QRect(0, 0, units(size.width()), units(size.height()))));
 }
 
 Dc::DeviceArea Dc::regionArea(const Region& logical) const
@@ -1366,9 +1378,9 @@ int32_t Dc::getDeviceCaps(int32_t index) const
     case TECHNOLOGY:
         return device_->technology();
     case HORZRES:
-        return device_->pixelSize().width() / state_->pixelRatio;
+        return wholeUnits(device_->pixelSize().width());
     case VERTRES:
-        return device_->pixelSize().height() / state_->pixelRatio;
+        return wholeUnits(device_->pixelSize().height());
     case HORZSIZE:
         return Round(device_->pixelSize().width() / state_->pixelRatio * 25.4 / device_->dpiX());
     case VERTSIZE:

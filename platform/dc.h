@@ -434,12 +434,12 @@ public:
     // The surface of an image context (null otherwise).
     QImage* image() const;
     // Surface pixels a device unit each way (a surface drawn at a screen's
-    // scale of 2 has two). The caller's device units stay those of its
+    // scale of 2 has two, at 1.5 one and a half). The caller's device units stay those of its
     // window: viewport origin and extents, clip regions, the brush origin,
     // lpToDp and dpToLp, HORZRES and VERTRES; what is drawn lands on the
     // surface that many times finer. 1 unless set.
-    void setPixelRatio(int32_t ratio);
-    int32_t pixelRatio() const;
+    void setPixelRatio(double ratio);
+    double pixelRatio() const;
     // The PostScript pass-through escape: a PostScript job takes text of
     // PostScript, written into the page where it is sent, in the device's
     // pixel space (origin at the printable area's top-left corner, y down,
@@ -533,6 +533,8 @@ private:
     // clip of pixels alone), and frameRgn works on pixels.
     std::optional<bool> frameOutline(const Region& logical, const Brush& brush, int32_t width, int32_t height);
     QRegion surfaceRegion() const;
+    // The device units a surface of that many pixels covers.
+    int32_t wholeUnits(int32_t pixels) const;
     // A clip region's pixels over the surface.
     QRegion clipPixels(const Region& rgn) const;
     int32_t setClip(const DeviceClip* device);

@@ -50,7 +50,7 @@ struct Dc::State : DcAttributes {
     IntPoint viewportOrg;
     IntSize windowExt{1, 1};
     IntSize viewportExt{1, 1};
-    int32_t pixelRatio = 1;  // surface pixels a device unit
+    double pixelRatio = 1;  // surface pixels a device unit
 
     bool hasClip = false;
     DeviceClip clip;  // device pixels

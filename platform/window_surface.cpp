@@ -1,6 +1,7 @@
 #include "platform/window_surface.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -8,15 +9,27 @@
 
 #include "platform/dc.h"
 
-int32_t WholePixelRatio(const QPaintDevice* device)
+namespace {
+
+QSize SurfacePixels(const QSize& units, double ratio)
 {
-    return device ? std::max(1, qRound(device->devicePixelRatioF())) : 1;
+    // A unit partly on the screen still has its pixel.
+    const QSize whole = units.expandedTo(QSize(1, 1));
+    return QSize(int(std::ceil(whole.width() * ratio - 1e-9)), int(std::ceil(whole.height() * ratio - 1e-9)));
 }
 
-bool FitWindowSurface(QImage* surface, const QSize& units, int32_t ratio)
+}  // namespace
+
+double SurfacePixelRatio(const QPaintDevice* device)
 {
-    const QSize pixels = units.expandedTo(QSize(1, 1)) * ratio;
-    if (surface->size() == pixels && qRound(surface->devicePixelRatio()) == ratio)
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    return ratio == ratio ? std::clamp(ratio, 1.0, 8.0) : 1.0;
+}
+
+bool FitWindowSurface(QImage* surface, const QSize& units, double ratio)
+{
+    const QSize pixels = SurfacePixels(units, ratio);
+    if (surface->size() == pixels && surface->devicePixelRatio() == ratio)
         return false;
     *surface = QImage(pixels, QImage::Format_RGB32);
     surface->setDevicePixelRatio(ratio);
@@ -28,7 +41,7 @@ std::unique_ptr<Dc> WindowSurfaceDc(QImage* surface)
 {
     std::unique_ptr<Dc> dc = Dc::ForImage(surface);
     if (dc)
-        dc->setPixelRatio(qRound(surface->devicePixelRatio()));
+        dc->setPixelRatio(surface->devicePixelRatio());
     return dc;
 }
 
@@ -37,13 +50,17 @@ void PaintWithDc(QPainter* painter, const QRect& rect, const DcDrawing& draw, co
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
     QImage surface;
-    FitWindowSurface(&surface, rect.size(), WholePixelRatio(painter->device()));
+    FitWindowSurface(&surface, rect.size(), SurfacePixelRatio(painter->device()));
     if (fill != Qt::white)
         surface.fill(fill);
     {
         std::unique_ptr<Dc> dc = WindowSurfaceDc(&surface);
         draw(dc.get(), IntRect{0, 0, rect.width(), rect.height()});
     }
-    // The image's ratio makes it cover the rectangle's units.
+    // The image's ratio makes it cover the rectangle's units; at a ratio
+    // that is not whole its last pixels reach a little past them.
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
     painter->drawImage(rect.topLeft(), surface);
+    painter->restore();
 }

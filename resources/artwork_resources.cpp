@@ -58,6 +58,31 @@ QImage KeyOutButtonFace(const QImage& picture)
     return out;
 }
 
+QImage OutlinedForGround(const QImage& picture, const QColor& ground)
+{
+    if (ground.lightness() >= 128)
+        return picture;
+    const QImage in = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage out = in.copy();
+    const auto darkMark = [&in](int x, int y) {
+        if (!in.valid(x, y))
+            return false;
+        const QRgb p = in.pixel(x, y);
+        return qAlpha(p) >= 128 && qGray(p) < 128;
+    };
+    for (int y = 0; y < in.height(); ++y) {
+        for (int x = 0; x < in.width(); ++x) {
+            if (qAlpha(in.pixel(x, y)) != 0)
+                continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (darkMark(x + dx, y + dy))
+                        out.setPixel(x, y, qRgb(255, 255, 255));
+        }
+    }
+    return out;
+}
+
 QImage LoadResourceButtonImage(int32_t id)
 {
     const QImage bitmap = LoadResourceBitmap(id);

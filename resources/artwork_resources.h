@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 
@@ -27,6 +28,10 @@ QImage LoadResourceMono(int32_t id);
 // The picture with the button face (192, 192, 192), on which the button
 // pictures are drawn, made see-through.
 QImage KeyOutButtonFace(const QImage& picture);
+// The picture (see-through around its marks) for a ground of that colour:
+// on a dark ground its dark marks get a white rim a pixel wide, the rest
+// stays as drawn; on a light ground it is the picture itself.
+QImage OutlinedForGround(const QImage& picture, const QColor& ground);
 // A button picture: the bitmap of that id with its face keyed out.
 QImage LoadResourceButtonImage(int32_t id);
 // The icon of that id, with transparency; null when the program has none.

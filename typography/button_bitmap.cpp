@@ -9,7 +9,7 @@
 
 bool SetButtonBitmap(QAbstractButton* button, int32_t id)
 {
-    const QImage picture = LoadResourceButtonImage(id);
+    const QImage picture = OutlinedForGround(LoadResourceButtonImage(id), button->palette().color(QPalette::Button));
     if (picture.isNull())
         return false;
     button->setIcon(QIcon(QPixmap::fromImage(picture)));

@@ -32,5 +32,5 @@ void ColorMenu::DrawItem(const MenuItemDraw& item)
     if (item.selected)
         dc->frameRect(swatch, Brush::Solid(MakeRgb(255 - RedOf(c), 255 - GreenOf(c), 255 - BlueOf(c))));
     if (item.checked)
-        DrawMenuIcon(dc, item.rect.left, item.rect.top, checkIcon_);
+        DrawMenuIcon(dc, item.rect.left, item.rect.top, checkIcon_, MenuTextColour());
 }

@@ -46,9 +46,13 @@ void IconMenu::DrawItem(const MenuItemDraw& item)
     }
     const int32_t w = std::min(itemWidth_, picture.right - picture.left);
     const int32_t h = std::min(itemHeight_, item.rect.bottom - item.rect.top);
+    const IntRect swatch{picture.left, picture.top, picture.left + w, picture.top + h};
+    // The pattern and its frame are black on paper, not on the menu, which
+    // may be as dark as they are.
+    if (w > 0 && h > 0 && !item.selected && !item.greyed)
+        dc->fillRect(swatch, Brush::Solid(kWhite));
     if (w > 0 && h > 0)
-        dc->stretchImage(IntRect{picture.left, picture.top, picture.left + w, picture.top + h}, strip_,
-                         QRect(0, row, w, h), rop);
+        dc->stretchImage(swatch, strip_, QRect(0, row, w, h), rop);
     if (item.checked)
-        DrawMenuIcon(dc, item.rect.left, item.rect.top, checkIcon_);
+        DrawMenuIcon(dc, item.rect.left, item.rect.top, checkIcon_, MenuTextColour());
 }

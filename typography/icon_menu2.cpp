@@ -61,5 +61,5 @@ void IconMenu2::DrawItem(const MenuItemDraw& item)
     dc->selectPen(oldPen);
     dc->selectBrush(oldBrush);
     if (item.checked)
-        DrawMenuIcon(dc, item.rect.left, item.rect.top, icon_);
+        DrawMenuIcon(dc, item.rect.left, item.rect.top, icon_, MenuTextColour());
 }

@@ -32,14 +32,38 @@ MenuIcon LoadMenuIcon(int32_t id)
     return MenuIcon{mask, image};
 }
 
-void DrawMenuIcon(Dc* dc, int32_t x, int32_t y, const MenuIcon& icon)
+void DrawMenuIcon(Dc* dc, int32_t x, int32_t y, const MenuIcon& icon, ColorRef ink)
 {
     if (icon.isNull())
         return;
-    const QRect all(0, 0, icon.image.width(), icon.image.height());
+    // Black where the mask lets the surface through, so XOR leaves it.
+    QImage inked(icon.mask.size(), QImage::Format_RGB32);
+    const QRgb shown = ToQColor(ink).rgb();
+    for (int y = 0; y < inked.height(); ++y)
+        for (int x = 0; x < inked.width(); ++x)
+            inked.setPixel(x, y, qGray(icon.mask.pixel(x, y)) < 128 ? shown : qRgb(0, 0, 0));
+    const QRect all(0, 0, inked.width(), inked.height());
     dc->stretchImage(IntRect{x, y, x + all.width(), y + all.height()}, icon.mask, all, SRCAND);
-    dc->stretchImage(IntRect{x, y, x + all.width(), y + all.height()}, icon.image, all, SRCINVERT);
+    dc->stretchImage(IntRect{x, y, x + all.width(), y + all.height()}, inked, all, SRCINVERT);
 }
+
+namespace {
+
+// The shape (white on black) grown by a pixel each way.
+QImage Grown(const QImage& shape)
+{
+    const QImage in = shape.convertToFormat(QImage::Format_RGB32);
+    QImage out = in.copy();
+    for (int y = 0; y < in.height(); ++y)
+        for (int x = 0; x < in.width(); ++x)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (in.valid(x + dx, y + dy) && qGray(in.pixel(x + dx, y + dy)) >= 128)
+                        out.setPixel(x, y, qRgb(255, 255, 255));
+    return out;
+}
+
+}  // namespace
 
 void DrawMarkPair(Dc* dc, int32_t x, int32_t y, int32_t width, int32_t height, const QImage& first,
                   const QImage& second)
@@ -51,6 +75,6 @@ void DrawMarkPair(Dc* dc, int32_t x, int32_t y, int32_t width, int32_t height, c
     if (w <= 0 || h <= 0)
         return;
     const IntRect dest{x, y, x + w, y + h};
-    dc->stretchImage(dest, second, QRect(0, 0, w, h), SRCPAINT);
+    dc->stretchImage(dest, Grown(second), QRect(0, 0, w, h), SRCPAINT);
     dc->stretchImage(dest, first, QRect(0, 0, w, h), SRCAND);
 }

@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include "platform/gdi_types.h"
+
 class Dc;
 
 enum : int32_t {
@@ -34,7 +36,10 @@ struct MenuIcon {
     bool isNull() const { return image.isNull(); }
 };
 MenuIcon LoadMenuIcon(int32_t id);
-void DrawMenuIcon(Dc* dc, int32_t x, int32_t y, const MenuIcon& icon);
-// A font-technology pair at (x, y), at most width x height of it.
+// The icon's shape in ink (the menu's text colour), whatever colour it was
+// made in: a black mark would vanish on a dark menu.
+void DrawMenuIcon(Dc* dc, int32_t x, int32_t y, const MenuIcon& icon, ColorRef ink);
+// A font-technology pair at (x, y), at most width x height of it, on a
+// white rim one pixel wide that keeps it plain on a dark list.
 void DrawMarkPair(Dc* dc, int32_t x, int32_t y, int32_t width, int32_t height, const QImage& first,
                   const QImage& second);

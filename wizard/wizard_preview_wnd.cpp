@@ -255,7 +255,7 @@ void CWizardPreviewWnd::Draw(Dc* dc, const IntRect& client, bool erase)
 void CWizardPreviewWnd::PaintNow(bool erase)
 {
     // A new size, or a screen of another scale, needs a new canvas.
-    if (FitWindowSurface(&canvas_, size(), WholePixelRatio(this)))
+    if (FitWindowSurface(&canvas_, size(), SurfacePixelRatio(this)))
         erase = true;
     if (erase)
         ++eraseCount_;
@@ -268,7 +268,7 @@ void CWizardPreviewWnd::PaintNow(bool erase)
 
 void CWizardPreviewWnd::paintEvent(QPaintEvent*)
 {
-    if (FitWindowSurface(&canvas_, size(), WholePixelRatio(this)))
+    if (FitWindowSurface(&canvas_, size(), SurfacePixelRatio(this)))
         PaintNow(true);
     QPainter painter(this);
     painter.drawImage(0, 0, canvas_);

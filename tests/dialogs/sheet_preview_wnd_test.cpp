@@ -43,7 +43,7 @@ protected:
         window.SetLabelType(TwoByFive());
     }
     QRgb At(int x, int y) { return window.grab().toImage().pixel(x, y) & 0xFFFFFF; }
-    QRgb Paper() { return window.palette().color(QPalette::Base).rgb() & 0xFFFFFF; }
+    QRgb Paper() { return 0xFFFFFF; }
     void Click(int x, int y) { QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(x, y)); }
     IntRect Cell(int c, int r)
     {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
 #include <cstring>
 
 #include "platform/dc.h"
@@ -65,10 +66,10 @@ TEST(WindowSurfaceAtScaleTwo, AKeptSurfaceIsMadeAtTheRatioAndCountsInUnits)
     EXPECT_EQ(qGray(surface.pixel(11, 20)), 255);
     EXPECT_EQ(qGray(surface.pixel(9, 20)), 255);
 
-    EXPECT_EQ(WholePixelRatio(nullptr), 1);
+    EXPECT_EQ(SurfacePixelRatio(nullptr), 1.0);
     QImage half(4, 4, QImage::Format_RGB32);
     half.setDevicePixelRatio(1.5);
-    EXPECT_EQ(WholePixelRatio(&half), 2);
+    EXPECT_EQ(SurfacePixelRatio(&half), 1.5);
 }
 
 TEST(WindowSurfaceAtScaleTwo, APaneOnTheScreenDrawsAtItsPixels)
@@ -79,7 +80,7 @@ TEST(WindowSurfaceAtScaleTwo, APaneOnTheScreenDrawsAtItsPixels)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
     if (pane.devicePixelRatioF() < 2)
         GTEST_SKIP() << "runs at QT_SCALE_FACTOR=2";
-    EXPECT_EQ(WholePixelRatio(&pane), 2);
+    EXPECT_EQ(SurfacePixelRatio(&pane), 2.0);
     const QImage shown = pane.grab().toImage();
     ASSERT_EQ(shown.size(), QSize(240, 120));
     // The line of one pixel at x = 5 of the picture at (4, 6) is one screen
@@ -89,6 +90,38 @@ TEST(WindowSurfaceAtScaleTwo, APaneOnTheScreenDrawsAtItsPixels)
     EXPECT_EQ(qGray(shown.pixel(17, 40)), 0xC0);
     EXPECT_GT(SplitBlocks(shown.copy(8, 12, 224, 96)), 50);
 }
+
+// At a scale that is not whole the pane shows its picture as it was drawn
+// at that scale, pixel on pixel: not drawn at a whole scale and stretched
+// (columns doubled) or shrunk (strokes lost).
+void ExpectPaneAtItsPixels(double ratio)
+{
+    SamplePane pane;
+    pane.resize(120, 60);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    if (pane.devicePixelRatioF() != ratio)
+        GTEST_SKIP() << "runs at QT_SCALE_FACTOR=" << ratio;
+    QImage straight;
+    ASSERT_TRUE(FitWindowSurface(&straight, QSize(112, 48), ratio));
+    EXPECT_EQ(straight.size(), QSize(int(std::ceil(112 * ratio)), int(std::ceil(48 * ratio))));
+    straight.fill(QColor(0xC0, 0xC0, 0xC0));
+    DrawSample(WindowSurfaceDc(&straight).get(), IntRect{0, 0, 112, 48});
+    const QImage shown = pane.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The picture's left edge is at a whole pixel at these scales; its top
+    // may fall between two.
+    const int left = int(4 * ratio);
+    const int top = int(std::lround(6 * ratio));
+    int mismatched = 0;
+    for (int y = 2; y < straight.height() - 2; ++y)
+        for (int x = 0; x < straight.width() - 1; ++x)
+            mismatched += shown.pixel(left + x, top + y) != straight.pixel(x, y);
+    EXPECT_EQ(mismatched, 0);
+}
+
+TEST(WindowSurfaceAtScaleOneAndAQuarter, APaneOnTheScreenDrawsAtItsPixels) { ExpectPaneAtItsPixels(1.25); }
+
+TEST(WindowSurfaceAtScaleOneAndAHalf, APaneOnTheScreenDrawsAtItsPixels) { ExpectPaneAtItsPixels(1.5); }
 
 TEST(WindowSurfaceAtScaleTwo, AtARatioOfOneThePictureIsThePlainImagesPicture)
 {

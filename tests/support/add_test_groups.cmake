@@ -32,11 +32,15 @@ foreach(line IN LISTS lines)
     if(thread_group GREATER -1)
       list(APPEND group_labels threads)
     endif()
-    # A group named for a screen's scale of 2 runs on one.
+    # A group named for a screen's scale (2, 1.25, 1.5) runs on one.
     set(scale "")
     set(platform "offscreen")
     if(group MATCHES "AtScaleTwo$")
       set(scale ";QT_SCALE_FACTOR=2")
+    elseif(group MATCHES "AtScaleOneAndAQuarter$")
+      set(scale ";QT_SCALE_FACTOR=1.25")
+    elseif(group MATCHES "AtScaleOneAndAHalf$")
+      set(scale ";QT_SCALE_FACTOR=1.5")
     endif()
     # A group named for two screens runs beside one at a scale of 2.
     if(group MATCHES "OnTwoScreens$")

@@ -87,7 +87,8 @@ TEST(IconMenu, CellsOfTheStripInMenuOrSelectionColours)
     const QPoint frame(kMenuCheckRoom + 1, 1);  // the cell's black frame
     const QPoint white(kMenuCheckRoom + 5, 3);
     EXPECT_EQ(At(shot, plain.topLeft() + frame), kBlack);
-    EXPECT_EQ(At(shot, plain.topLeft() + white), menu.MenuColour());
+    // The pattern lies on paper, whatever the menu's colour.
+    EXPECT_EQ(At(shot, plain.topLeft() + white), kWhite);
     EXPECT_EQ(At(shot, lit.topLeft() + frame), kWhite);
     EXPECT_EQ(At(shot, lit.topLeft() + white), menu.HighlightColour());
     EXPECT_EQ(At(shot, lit.topLeft() + QPoint(2, 3)), menu.MenuColour());
