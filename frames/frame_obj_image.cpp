@@ -1094,8 +1094,7 @@ bool FrameObjImage::ViewEnlarged() const
     return denominator > 0 && numerator > denominator;
 }
 
-bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent,
-                                       bool postScript)
+bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent)
 {
     if (a_.kind != kImageKindRaster || LoadDecoded() != 0 || !decoded_ || !decodedKey_)
         return false;
@@ -1124,9 +1123,8 @@ bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const Corner
         request.width = std::max(int32_t(request.width * scale), 1);
         request.height = std::max(int32_t(request.height * scale), 1);
     }
-    const std::shared_ptr<const PictureSoftMasks::Mask> soft =
-        transparent && !postScript ? PrintSoftMask(dc) : nullptr;
-    const bool graded = paper && transparent && !postScript && dc->takesSoftMasks() && MayPrintSoftly();
+    const std::shared_ptr<const PictureSoftMasks::Mask> soft = transparent ? PrintSoftMask(dc) : nullptr;
+    const bool graded = paper && transparent && dc->takesSoftMasks() && MayPrintSoftly();
     request.picture = decoded_;
     request.pictureKey = decodedKey_;
     request.softMask = soft ? soft->mask : nullptr;
@@ -1453,7 +1451,7 @@ void FrameObjImage::DrawContent(Dc* dc)
     // more gets one turned at its own pixels rather than that one in
     // blocks, while 100% and less keep it.
     if (!done && (outputShift_ || ViewEnlarged()) && currentRotated_ && !ghost_)
-        done = DrawTurnedSmoothly(dc, rect, corners, mask != nullptr, postScript);
+        done = DrawTurnedSmoothly(dc, rect, corners, mask != nullptr);
     if (!done && viewCopy) {
         DrawRaster(dc, rect, viewCopy->picture, mask);
         done = true;
@@ -1467,11 +1465,11 @@ void FrameObjImage::DrawContent(Dc* dc)
         // when it was decoded, not hashed again for every card.
         const DibRecord* current = outputShift_ ? DibHandleBlockSlot(CurrentImage()) : nullptr;
         // Paper that takes a graded mask shows a picture with alpha over
-        // what lies beneath the frame; PostScript level 2 has none, and
-        // keeps the mask it has, as does the screen's turned picture where
-        // paper's could not be made.
+        // what lies beneath the frame (PostScript as the picture's own
+        // colours under a mask of one bit); the screen's turned picture,
+        // where paper's could not be made, keeps the mask it has.
         const std::shared_ptr<const PictureSoftMasks::Mask> soft =
-            mask && !postScript && !currentRotated_ ? PrintSoftMask(dc) : nullptr;
+            mask && !currentRotated_ ? PrintSoftMask(dc) : nullptr;
         const DibRecord* softBits = soft ? DibHandleBlockSlot(soft->mask) : nullptr;
         if (current)
             dc->setPictureKey(current->bits, currentRotated_ ? rotatedKey_ : decodedKey_,

@@ -217,8 +217,7 @@ protected:
     // as read, at what the device shows (see TurnedPaperPictures);
     // `transparent` when the frame has no background. False when it could
     // not be made.
-    bool DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent,
-                            bool postScript);
+    bool DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent);
     // The window's copy of the picture at the pixels rect (view units)
     // covers on dc (ViewPictures), for a picture drawn unturned there; with
     // make, made from the decoded picture when none is kept, else found by
