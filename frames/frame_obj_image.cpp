@@ -1045,7 +1045,7 @@ bool FrameObjImage::MayPrintSoftly() const
 
 std::shared_ptr<const PictureSoftMasks::Mask> FrameObjImage::PrintSoftMask(Dc* dc)
 {
-    if (!outputShift_ || !decoded_ || !decodedKey_ || !dc->takesSoftMasks() || !MayPrintSoftly())
+    if (!decoded_ || !decodedKey_ || !dc->takesSoftMasks() || !MayPrintSoftly())
         return nullptr;
     PictureSoftMasks& masks = PictureSoftMasks::Shared();
     bool known = false;
@@ -1123,7 +1123,7 @@ bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const Corner
         request.width = std::max(int32_t(request.width * scale), 1);
         request.height = std::max(int32_t(request.height * scale), 1);
     }
-    const std::shared_ptr<const PictureSoftMasks::Mask> soft = transparent ? PrintSoftMask(dc) : nullptr;
+    const std::shared_ptr<const PictureSoftMasks::Mask> soft = transparent && paper ? PrintSoftMask(dc) : nullptr;
     const bool graded = paper && transparent && dc->takesSoftMasks() && MayPrintSoftly();
     request.picture = decoded_;
     request.pictureKey = decodedKey_;
@@ -1464,10 +1464,11 @@ void FrameObjImage::DrawContent(Dc* dc)
         // On paper, the picture is known by the hash of its pixels made once
         // when it was decoded, not hashed again for every card.
         const DibRecord* current = outputShift_ ? DibHandleBlockSlot(CurrentImage()) : nullptr;
-        // Paper that takes a graded mask shows a picture with alpha over
-        // what lies beneath the frame (PostScript as the picture's own
-        // colours under a mask of one bit); the screen's turned picture,
-        // where paper's could not be made, keeps the mask it has.
+        // A target that takes a graded mask shows a picture with alpha over
+        // what lies beneath the frame, the screen as a PDF file does
+        // (PostScript as the picture's own colours under a mask of one
+        // bit); the screen's turned picture, where paper's could not be
+        // made, keeps the mask it has.
         const std::shared_ptr<const PictureSoftMasks::Mask> soft =
             mask && !currentRotated_ ? PrintSoftMask(dc) : nullptr;
         const DibRecord* softBits = soft ? DibHandleBlockSlot(soft->mask) : nullptr;
