@@ -1069,6 +1069,10 @@ std::shared_ptr<const ViewPictures::Copy> FrameObjImage::ViewCopy(Dc* dc, const 
     if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX)
         return nullptr;
     ViewPictures& pictures = ViewPictures::Shared();
+    // A target that lays a picture through a graded mask shows each of
+    // the copy's pixels over what lies beneath by as much as the pixels it
+    // stands for show it on paper.
+    const bool graded = masked && dc->takesSoftMasks();
     if (!make) {
         // A picture frame follows its record: it is read each time. One
         // that only links to its file knows it by the file.
@@ -1078,12 +1082,14 @@ std::shared_ptr<const ViewPictures::Copy> FrameObjImage::ViewCopy(Dc* dc, const 
         PathRecord path{};
         if (!key && !b_.imageStored && a_.fromFile && LocateFile(&path, false) == 0)
             key = PictureFileKeys::Shared().Find(PathRecordToPosix(path), a_.tag);
-        return key ? pictures.Find(key, masked, MaskKey(), int32_t(width), int32_t(height)) : nullptr;
+        return key ? pictures.Find(key, masked, MaskKey(), int32_t(width), int32_t(height), graded) : nullptr;
     }
     if (currentRotated_ || !decoded_)
         return nullptr;
     const uint64_t key = decodedFrom_ == b_.imagePosition && StoredKey() ? StoredKey() : decodedKey_;
-    return pictures.Get(decoded_, key, masked, MaskKey(), int32_t(width), int32_t(height));
+    const std::shared_ptr<const PictureSoftMasks::Mask> soft = graded ? PrintSoftMask(dc) : nullptr;
+    const DibHandle grades = soft ? soft->mask : graded ? CurrentMask() : nullptr;
+    return pictures.Get(decoded_, key, masked, MaskKey(), int32_t(width), int32_t(height), grades);
 }
 
 bool FrameObjImage::ViewEnlarged() const
@@ -1453,7 +1459,9 @@ void FrameObjImage::DrawContent(Dc* dc)
     if (!done && (outputShift_ || ViewEnlarged()) && currentRotated_ && !ghost_)
         done = DrawTurnedSmoothly(dc, rect, corners, mask != nullptr);
     if (!done && viewCopy) {
+        dc->setSoftMasks(viewCopy->graded);
         DrawRaster(dc, rect, viewCopy->picture, mask);
+        dc->setSoftMasks(false);
         done = true;
         // The window needs the picture itself no more: it goes back to
         // what the swap file keeps.

@@ -513,6 +513,29 @@ TEST_F(ImageFrames, HalfClearPngPixelsShowHalfOfWhatLiesBeneath)
     EXPECT_TRUE(PixelIs(doc_.view.image, 180, 80, 0x00FF00));
 }
 
+// A photograph's white pixels show what lies beneath a frame without a
+// background. The window, where many of them make one of its pixels,
+// shows as much of it there as they show on paper, not only where most of
+// them are white: three in ten are, amid near-white.
+TEST_F(ImageFrames, TheWindowShowsScatteredWhitesAsPaperDoes)
+{
+    ViewPictures::Shared().Clear();
+    FrameObjImage* image = NewImage(IntRect{10, 10, 50, 30});
+    ASSERT_EQ(image->SetImage(Picture(400, 200, [](int x, int y) { return (x + 3 * y) % 10 < 3 ? kWhite : 0xFAFAFA; }),
+                              true),
+              0);
+    image->SetFitToFrame(1);
+    image->SetColour(kNoBackground, 2);
+    Dc* dc = doc_.view.dc.get();
+    dc->fillRect(IntRect{0, 0, 400, 300}, Brush::Solid(0x00FF00));
+    image->DrawContent(dc);
+    // Three tenths of the green beneath, seven of the near-white.
+    const QRgb shown = doc_.view.image.pixel(30, 20);
+    EXPECT_NEAR(qRed(shown), 175, 3);
+    EXPECT_NEAR(qGreen(shown), 252, 3);
+    EXPECT_NEAR(qBlue(shown), 175, 3);
+}
+
 TEST_F(ImageFrames, TheTracedOutlineFollowsThePictureWithinTwentyThreePoints)
 {
     FrameObjImage* image = NewImage(IntRect{100, 50, 200, 150});
