@@ -36,6 +36,7 @@
 #include "records/command_keys.h"
 #include "records/menu_resources.h"
 #include "typography/font_list.h"
+#include "typography/std_font_menu.h"
 
 namespace {
 
@@ -102,6 +103,20 @@ void ApplyState(QAction* action, const CmdUI& ui)
         if (text != action->text())
             action->setText(text);
     }
+}
+
+// The font the route checks, as the font list shows it: the index of the
+// current font in the program's font list, or -1.
+int32_t CheckedFont(CMainFrame* frame)
+{
+    const FontList* list = GetGlobalFontList();
+    const int32_t count =
+        list ? std::min(list->GetCount(), int32_t(kCmdFontListLast - kCmdFontListFirst + 1)) : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (frame->QueryCommand(kCmdFontListFirst + uint32_t(i)).checked)
+            return i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -315,6 +330,8 @@ void CMainFrame::UpdateMenu(QMenu* menu)
 {
     for (QAction* action : menu->actions()) {
         if (QMenu* sub = action->menu()) {
+            if (auto* fonts = qobject_cast<StdFontMenu*>(sub))
+                fonts->SetCurrentIndex(CheckedFont(this));
             UpdateMenu(sub);
             continue;
         }

@@ -15,28 +15,11 @@ bool AllDigits(const uint8_t* data)
     return true;
 }
 
-// The digits a retail symbology takes before its check digit, and whether
-// the check digit may be typed too.
-struct RetailLengths {
-    int main;
-    bool typedCheck;
-};
+}  // namespace
 
-bool RetailLengthsOf(int16_t type, RetailLengths* out)
+std::string RetailDataFault(const BarcodeRecord& rec)
 {
-    switch (type) {
-    case kBarcodeUpcA: *out = {11, true}; return true;
-    case kBarcodeUpcE: *out = {6, false}; return true;
-    case kBarcodeEan13: *out = {12, true}; return true;
-    case kBarcodeEan8: *out = {7, true}; return true;
-    case kBarcodeIsbn:
-    case kBarcodeIssn: *out = {9, false}; return true;
-    default: return false;
-    }
-}
-
-std::string RetailFault(const BarcodeRecord& rec, const RetailLengths& lengths)
-{
+    const RetailDigits lengths = SymbologyOf(rec.type)->rules.retail;
     const std::string name = BarcodeSymbologyName(rec.type);
     if (!AllDigits(rec.data))
         return name + " takes digits only";
@@ -54,7 +37,7 @@ std::string RetailFault(const BarcodeRecord& rec, const RetailLengths& lengths)
            std::to_string(rec.data[0]);
 }
 
-std::string Code128Fault(const BarcodeRecord& rec)
+std::string Code128DataFault(const BarcodeRecord& rec)
 {
     for (int i = 1; i <= rec.data[0]; ++i) {
         if (rec.data[i] > kCode128LastDataByte)
@@ -62,8 +45,6 @@ std::string Code128Fault(const BarcodeRecord& rec)
     }
     return "it is too long for one Code 128 symbol";
 }
-
-}  // namespace
 
 std::string BarcodeSymbologyName(int16_t type)
 {
@@ -73,14 +54,12 @@ std::string BarcodeSymbologyName(int16_t type)
 
 std::string BarcodeDataFault(const BarcodeRecord& rec)
 {
-    if (!SymbologyOf(rec.type))
+    const Symbology* symbology = SymbologyOf(rec.type);
+    if (!symbology)
         return "the barcode's kind is not one this program knows";
     if (rec.data[0] == 0)
         return "there is nothing to encode";
-    RetailLengths lengths;
-    if (RetailLengthsOf(rec.type, &lengths))
-        return RetailFault(rec, lengths);
-    if (rec.type == kBarcodeCode128)
-        return Code128Fault(rec);
+    if (symbology->rules.fault)
+        return symbology->rules.fault(rec);
     return BarcodeSymbologyName(rec.type) + " can't encode it";
 }

@@ -13,3 +13,8 @@ std::string BarcodeSymbologyName(int16_t type);
 // "the check digit 7 is wrong: it should be 1". Asked of data that did not
 // encode; for data that does it still names what the symbology takes.
 std::string BarcodeDataFault(const BarcodeRecord& rec);
+
+// The words of the symbologies that say more than that the data can't be
+// encoded; their rows in the symbology table name them.
+std::string RetailDataFault(const BarcodeRecord& rec);
+std::string Code128DataFault(const BarcodeRecord& rec);

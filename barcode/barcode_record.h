@@ -26,6 +26,9 @@ enum : int16_t {
 };
 constexpr int16_t kBarcodeFirstType = kBarcodePostnet;
 constexpr int16_t kBarcodeLastType = kBarcodeCodabar;
+// The first number past the last symbology: one that names none, as a
+// file from a later program or a damaged one may hold.
+constexpr int16_t kBarcodeUnknownType = kBarcodeLastType + 1;
 
 // The record in memory. Every stored byte has a field here, so a record
 // read and written back is the same 348 bytes.

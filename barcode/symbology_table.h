@@ -1,12 +1,13 @@
 // The symbologies the engine knows, one row each: the names the record,
 // the Barcode Info dialog and the messages give it, its drawing and
-// measuring routines, how its caption lies along the bars and which of the
-// record's settings it reads. Everything that differs by symbology is read
+// measuring routines, how its caption lies along the bars, which of the
+// record's settings it reads and the rules of its data and check symbol. Everything that differs by symbology is read
 // from here, so a new one is a row of this table and its number in
 // barcode_record.h.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "barcode/barcode_record.h"
 
@@ -25,7 +26,7 @@ enum class CaptionCells : uint8_t {
 enum class SettingUse : uint8_t { kOff, kOn, kWithText };
 
 struct SettingUses {
-    SettingUse data, text, systemAndCheck, startStop, addCheck, bearers, width, height, gap;
+    SettingUse data, text, systemAndCheck, startStop, addCheck, bearers, width, height, gap, bookPrefix;
 };
 
 // How a reader takes the symbol: along a line across its bars, needing
@@ -34,6 +35,28 @@ struct SettingUses {
 // digits).
 struct Reading {
     bool acrossBars;
+};
+
+// A retail symbology's digits: those typed for the main symbol (0 for the
+// other symbologies), those put in front of them (ISBN's and ISSN's
+// prefix), whether the check digit may be typed too, and how it is
+// computed from the main digits with their prefix.
+struct RetailDigits {
+    uint8_t main;
+    uint8_t prefix;
+    bool typedCheck;
+    int (*check)(const uint8_t*);
+};
+
+// What the symbology asks of its data and its check symbol.
+struct DataRules {
+    // The symbol always ends in its check symbol, whatever the record's
+    // "add check digit" says: that flag is then no choice of the user's.
+    bool fixedCheck;
+    RetailDigits retail;
+    // Why data did not encode, for the symbologies that can say more than
+    // that it can't be encoded; null for the others.
+    std::string (*fault)(const BarcodeRecord&);
 };
 
 struct Symbology {
@@ -50,6 +73,7 @@ struct Symbology {
     CaptionCells caption;
     SettingUses uses;
     Reading reading;
+    DataRules rules;
 };
 
 constexpr int kSymbologyCount = kBarcodeLastType - kBarcodeFirstType + 1;

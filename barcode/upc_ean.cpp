@@ -3,6 +3,7 @@
 #include "barcode/bar_drawing.h"
 #include "barcode/barcode_measure.h"
 #include "barcode/barcode_scale.h"
+#include "barcode/symbology_table.h"
 #include "barcode/upc_ean_caption.h"
 #include "barcode/upc_ean_encoding.h"
 
@@ -250,8 +251,8 @@ void MeasureUpcEan(Dc* dc, BarcodeRecord* rec)
         return;
     }
     int n = data[0];
-    if (rec->type == kBarcodeIsbn || rec->type == kBarcodeIssn)
-        n += 3;
+    if (const Symbology* symbology = SymbologyOf(rec->type))
+        n += symbology->rules.retail.prefix;
     SetUpcEanBounds(rec, 95 + AddOnModules(n, 13, 15) + OutsideDigitModules(*rec, n < 12));
 }
 

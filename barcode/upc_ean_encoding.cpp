@@ -1,6 +1,7 @@
 #include "barcode/upc_ean_encoding.h"
 
 #include "barcode/barcode_record.h"
+#include "barcode/symbology_table.h"
 
 namespace {
 
@@ -28,11 +29,13 @@ const int kUpcEWeights[10][5] = {
     {1, 3, 1, 3, 1}, {1, 3, 1, 3, 1}, {1, 3, 1, 3, 1}, {1, 3, 1, 3, 1}, {1, 3, 1, 3, 1},
 };
 
-struct Layout {
-    int main;     // digits typed for the main symbol
-    int prefix;   // digits put in front (ISBN, ISSN)
-    int (*check)(const uint8_t*);
-};
+// The retail digits of a symbology's row; null for a symbology that has
+// none.
+const RetailDigits* RetailDigitsOf(int16_t type)
+{
+    const Symbology* symbology = SymbologyOf(type);
+    return symbology && symbology->rules.retail.main ? &symbology->rules.retail : nullptr;
+}
 
 int WeightedCheck(const uint8_t* digits, int n, int firstWeight)
 {
@@ -66,25 +69,21 @@ bool DropTypedCheckDigit(int16_t type, const uint8_t* data, uint8_t* out, TypedC
 {
     for (int i = 0; i <= data[0]; ++i)
         out[i] = data[i];
-    int main = 0;
-    int (*check)(const uint8_t*) = nullptr;
-    switch (type) {
-    case kBarcodeUpcA: main = 11, check = UpcACheckDigit; break;
-    case kBarcodeEan13: main = 12, check = Ean13CheckDigit; break;
-    case kBarcodeEan8: main = 7, check = Ean8CheckDigit; break;
-    default: return true;
-    }
+    const RetailDigits* retail = RetailDigitsOf(type);
+    if (!retail || !retail->typedCheck)
+        return true;
+    const int main = retail->main;
     const int n = data[0];
     if (n != main + 1 && n != main + 3 && n != main + 6)
         return true;
-    uint8_t digits[12];
+    uint8_t digits[sizeof(UpcEanDigits::main)];
     for (int i = 1; i <= n; ++i) {
         if (data[i] < '0' || data[i] > '9')
             return true;
         if (i <= main)
             digits[i - 1] = uint8_t(data[i] - '0');
     }
-    const int expected = check(digits);
+    const int expected = retail->check(digits);
     const int typed = data[main + 1] - '0';
     if (typed != expected) {
         if (wrong)
@@ -102,27 +101,10 @@ bool SplitUpcEanData(int16_t type, const uint8_t* given, uint8_t bookPrefix, Upc
     uint8_t data[256];
     if (!DropTypedCheckDigit(type, given, data))
         return false;
-    Layout layout;
-    switch (type) {
-    case kBarcodeUpcA:
-        layout = {11, 0, UpcACheckDigit};
-        break;
-    case kBarcodeUpcE:
-        layout = {6, 0, UpcECheckDigit};
-        break;
-    case kBarcodeEan13:
-        layout = {12, 0, Ean13CheckDigit};
-        break;
-    case kBarcodeEan8:
-        layout = {7, 0, Ean8CheckDigit};
-        break;
-    case kBarcodeIsbn:
-    case kBarcodeIssn:
-        layout = {9, 3, Ean13CheckDigit};
-        break;
-    default:
+    const RetailDigits* retail = RetailDigitsOf(type);
+    if (!retail)
         return false;
-    }
+    const RetailDigits& layout = *retail;
     const int n = data[0];
     if (n != layout.main && n != layout.main + 2 && n != layout.main + 5)
         return false;
@@ -135,9 +117,11 @@ bool SplitUpcEanData(int16_t type, const uint8_t* given, uint8_t bookPrefix, Upc
     int k = 0;
     if (layout.prefix) {
         const char* prefix = "977";
-        if (type == kBarcodeIsbn && bookPrefix == 1)
+        // A book's prefix is its record's choice; a serial's is fixed.
+        const bool book = SymbologyOf(type)->uses.bookPrefix != SettingUse::kOff;
+        if (book && bookPrefix == 1)
             prefix = "978";
-        else if (type == kBarcodeIsbn && bookPrefix == 2)
+        else if (book && bookPrefix == 2)
             prefix = "979";
         for (int i = 0; i < 3; ++i)
             out->main[k++] = uint8_t(prefix[i] - '0');

@@ -45,6 +45,14 @@ SettingUses UsesOf(int16_t type)
     return symbology ? symbology->uses : SettingUses{};
 }
 
+// Whether the symbology's check symbol is always there, so that the
+// record's "add check digit" is no choice.
+bool FixedCheck(int16_t type)
+{
+    const Symbology* symbology = SymbologyOf(type);
+    return symbology && symbology->rules.fixedCheck;
+}
+
 int ListIndex(double value, double (*at)(int))
 {
     for (int i = 0; i < kBarcodeSizeCount; ++i) {
@@ -196,9 +204,7 @@ void CDlgBarcodeInfo::SetRecord(const BarcodeRecord& record)
     width_->setCurrentIndex(ListIndex(record_.module, BarcodeWidthAt));
     height_->setCurrentIndex(ListIndex(record_.barHeight, BarcodeHeightAt));
     gap_->setCurrentIndex(ListIndex(record_.charGap, BarcodeGapAt));
-    type_->setCurrentIndex(record_.type >= kBarcodeFirstType && record_.type <= kBarcodeLastType
-                               ? record_.type - 1
-                               : -1);
+    type_->setCurrentIndex(SymbologyOf(record_.type) ? record_.type - kBarcodeFirstType : -1);
     prefix_->setCurrentIndex(record_.bookPrefix >= 1 && record_.bookPrefix <= 2 ? record_.bookPrefix - 1 : -1);
     const uint8_t flags[kSwitchCount] = {record_.showText,     record_.showSystemDigit, record_.showCheckDigit,
                                          record_.showStartStop, record_.addCheckDigit,  record_.bearers};
@@ -211,27 +217,29 @@ void CDlgBarcodeInfo::SetRecord(const BarcodeRecord& record)
 
 void CDlgBarcodeInfo::ApplyTypeRules()
 {
-    const int16_t type = int16_t(type_->currentIndex() + 1);
-    const bool isbn = type == kBarcodeIsbn;
-    gapLabel_->setText(isbn ? QStringLiteral("Attachment :") : QStringLiteral("Char Gap :"));
-    gap_->setVisible(!isbn);
-    prefix_->setVisible(isbn);
-
+    const int16_t type = int16_t(type_->currentIndex() + kBarcodeFirstType);
     const SettingUses use = UsesOf(type);
     const bool text = switches_[kShowText]->isChecked();
     auto on = [text](SettingUse u) { return u == SettingUse::kOn || (u == SettingUse::kWithText && text); };
+    // A book's number takes a prefix where the others take a gap.
+    const bool book = on(use.bookPrefix);
+    gapLabel_->setText(book ? QStringLiteral("Attachment :") : QStringLiteral("Char Gap :"));
+    gap_->setVisible(!book);
+    prefix_->setVisible(book);
+
     data_->setEnabled(on(use.data));
     dataLabel_->setVisible(on(use.data));
     switches_[kShowText]->setEnabled(on(use.text));
     switches_[kSystemDigit]->setEnabled(on(use.systemAndCheck));
     switches_[kCheckDigit]->setEnabled(on(use.systemAndCheck));
     switches_[kStartStop]->setEnabled(on(use.startStop));
-    // Code 128 always carries its check symbol: the box shows it ticked
-    // and can't be unticked. The choice made for the other kinds stays in
-    // the record and comes back with them.
+    // A check symbol that is always there shows ticked and can't be
+    // unticked. The choice made for the other kinds stays in the record and
+    // comes back with them.
     QCheckBox* addCheck = switches_[kAddCheck];
-    addCheck->setEnabled(on(use.addCheck) && type != kBarcodeCode128);
-    addCheck->setChecked(type == kBarcodeCode128 || record_.addCheckDigit != 0);
+    const bool fixedCheck = FixedCheck(type);
+    addCheck->setEnabled(on(use.addCheck) && !fixedCheck);
+    addCheck->setChecked(fixedCheck || record_.addCheckDigit != 0);
     switches_[kBearers]->setEnabled(on(use.bearers));
     width_->setEnabled(on(use.width));
     height_->setEnabled(on(use.height));
@@ -241,11 +249,12 @@ void CDlgBarcodeInfo::ApplyTypeRules()
 
 void CDlgBarcodeInfo::ReadControls()
 {
-    record_.type = int16_t(type_->currentIndex() + 1);
+    record_.type = int16_t(type_->currentIndex() + kBarcodeFirstType);
     // A barcode made an ISBN here starts at 978, the prefix of new books
     // (no prefix would print the serials' 977); a stored ISBN keeps the
     // prefix its byte gives.
-    if (record_.type == kBarcodeIsbn && storedType_ != kBarcodeIsbn && prefix_->currentIndex() < 0)
+    if (UsesOf(record_.type).bookPrefix == SettingUse::kOn && record_.type != storedType_ &&
+        prefix_->currentIndex() < 0)
         prefix_->setCurrentIndex(0);
     record_.bookPrefix = uint8_t(prefix_->currentIndex() < 0 ? 0 : prefix_->currentIndex() + 1);
     std::string bytes = QStringToCp1252(data_->text());
@@ -260,9 +269,9 @@ void CDlgBarcodeInfo::ReadControls()
     uint8_t* flags[kSwitchCount] = {&record_.showText,      &record_.showSystemDigit, &record_.showCheckDigit,
                                     &record_.showStartStop, &record_.addCheckDigit,   &record_.bearers};
     for (int i = 0; i < kSwitchCount; ++i) {
-        // The fixed tick of Code 128 is not a choice: the record keeps the
-        // one it has.
-        if (i == kAddCheck && record_.type == kBarcodeCode128)
+        // A fixed check symbol's tick is not a choice: the record keeps the
+        // flag it has.
+        if (i == kAddCheck && FixedCheck(record_.type))
             continue;
         *flags[i] = switches_[size_t(i)]->isChecked() ? 1 : 0;
     }

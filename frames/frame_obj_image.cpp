@@ -1044,7 +1044,7 @@ bool FrameObjImage::MayPrintSoftly() const
 
 std::shared_ptr<const PictureSoftMasks::Mask> FrameObjImage::PrintSoftMask(Dc* dc)
 {
-    if (!outputShift_ || !decoded_ || !decodedKey_ || !dc->takesSoftMasks() || !MayPrintSoftly())
+    if (!decoded_ || !decodedKey_ || !dc->takesSoftMasks() || !MayPrintSoftly())
         return nullptr;
     PictureSoftMasks& masks = PictureSoftMasks::Shared();
     bool known = false;
@@ -1068,6 +1068,10 @@ std::shared_ptr<const ViewPictures::Copy> FrameObjImage::ViewCopy(Dc* dc, const 
     if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX)
         return nullptr;
     ViewPictures& pictures = ViewPictures::Shared();
+    // A target that lays a picture through a graded mask shows each of
+    // the copy's pixels over what lies beneath by as much as the pixels it
+    // stands for show it on paper.
+    const bool graded = masked && dc->takesSoftMasks();
     if (!make) {
         // A picture frame follows its record: it is read each time. One
         // that only links to its file knows it by the file.
@@ -1077,12 +1081,14 @@ std::shared_ptr<const ViewPictures::Copy> FrameObjImage::ViewCopy(Dc* dc, const 
         PathRecord path{};
         if (!key && !b_.imageStored && a_.fromFile && LocateFile(&path, false) == 0)
             key = PictureFileKeys::Shared().Find(PathRecordToPosix(path), a_.tag);
-        return key ? pictures.Find(key, masked, MaskKey(), int32_t(width), int32_t(height)) : nullptr;
+        return key ? pictures.Find(key, masked, MaskKey(), int32_t(width), int32_t(height), graded) : nullptr;
     }
     if (currentRotated_ || !decoded_)
         return nullptr;
     const uint64_t key = decodedFrom_ == b_.imagePosition && StoredKey() ? StoredKey() : decodedKey_;
-    return pictures.Get(decoded_, key, masked, MaskKey(), int32_t(width), int32_t(height));
+    const std::shared_ptr<const PictureSoftMasks::Mask> soft = graded ? PrintSoftMask(dc) : nullptr;
+    const DibHandle grades = soft ? soft->mask : graded ? CurrentMask() : nullptr;
+    return pictures.Get(decoded_, key, masked, MaskKey(), int32_t(width), int32_t(height), grades);
 }
 
 bool FrameObjImage::ViewEnlarged() const
@@ -1093,8 +1099,7 @@ bool FrameObjImage::ViewEnlarged() const
     return denominator > 0 && numerator > denominator;
 }
 
-bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent,
-                                       bool postScript)
+bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent)
 {
     if (a_.kind != kImageKindRaster || LoadDecoded() != 0 || !decoded_ || !decodedKey_)
         return false;
@@ -1123,9 +1128,8 @@ bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const Corner
         request.width = std::max(int32_t(request.width * scale), 1);
         request.height = std::max(int32_t(request.height * scale), 1);
     }
-    const std::shared_ptr<const PictureSoftMasks::Mask> soft =
-        transparent && !postScript ? PrintSoftMask(dc) : nullptr;
-    const bool graded = paper && transparent && !postScript && dc->takesSoftMasks() && MayPrintSoftly();
+    const std::shared_ptr<const PictureSoftMasks::Mask> soft = transparent && paper ? PrintSoftMask(dc) : nullptr;
+    const bool graded = paper && transparent && dc->takesSoftMasks() && MayPrintSoftly();
     request.picture = decoded_;
     request.pictureKey = decodedKey_;
     request.softMask = soft ? soft->mask : nullptr;
@@ -1452,9 +1456,11 @@ void FrameObjImage::DrawContent(Dc* dc)
     // more gets one turned at its own pixels rather than that one in
     // blocks, while 100% and less keep it.
     if (!done && (outputShift_ || ViewEnlarged()) && currentRotated_ && !ghost_)
-        done = DrawTurnedSmoothly(dc, rect, corners, mask != nullptr, postScript);
+        done = DrawTurnedSmoothly(dc, rect, corners, mask != nullptr);
     if (!done && viewCopy) {
+        dc->setSoftMasks(viewCopy->graded);
         DrawRaster(dc, rect, viewCopy->picture, mask);
+        dc->setSoftMasks(false);
         done = true;
         // The window needs the picture itself no more: it goes back to
         // what the swap file keeps.
@@ -1465,12 +1471,13 @@ void FrameObjImage::DrawContent(Dc* dc)
         // On paper, the picture is known by the hash of its pixels made once
         // when it was decoded, not hashed again for every card.
         const DibRecord* current = outputShift_ ? DibHandleBlockSlot(CurrentImage()) : nullptr;
-        // Paper that takes a graded mask shows a picture with alpha over
-        // what lies beneath the frame; PostScript level 2 has none, and
-        // keeps the mask it has, as does the screen's turned picture where
-        // paper's could not be made.
+        // A target that takes a graded mask shows a picture with alpha over
+        // what lies beneath the frame, the screen as a PDF file does
+        // (PostScript as the picture's own colours under a mask of one
+        // bit); the screen's turned picture, where paper's could not be
+        // made, keeps the mask it has.
         const std::shared_ptr<const PictureSoftMasks::Mask> soft =
-            mask && !postScript && !currentRotated_ ? PrintSoftMask(dc) : nullptr;
+            mask && !currentRotated_ ? PrintSoftMask(dc) : nullptr;
         const DibRecord* softBits = soft ? DibHandleBlockSlot(soft->mask) : nullptr;
         if (current)
             dc->setPictureKey(current->bits, currentRotated_ ? rotatedKey_ : decodedKey_,

@@ -205,9 +205,9 @@ protected:
     void FreeRotatedStore();
     // The picture drawn into rect (view units) as the draw step chooses.
     void DrawRaster(Dc* dc, const IntRect& rect, DibHandle image, DibHandle mask);
-    // The graded mask the picture as read prints through on dc in place of
-    // its mask of one bit; null where there is none (see
-    // PictureSoftMasks).
+    // The graded mask the picture as read is drawn through on dc, on paper
+    // and on the screen, in place of its mask of one bit; null where there
+    // is none (see PictureSoftMasks).
     std::shared_ptr<const PictureSoftMasks::Mask> PrintSoftMask(Dc* dc);
     // Whether the picture's file is of a kind whose alpha paper may show
     // (PNG, TIFF, bitmap); a GIF's transparency is one colour.
@@ -217,8 +217,7 @@ protected:
     // as read, at what the device shows (see TurnedPaperPictures);
     // `transparent` when the frame has no background. False when it could
     // not be made.
-    bool DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent,
-                            bool postScript);
+    bool DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent);
     // The window's copy of the picture at the pixels rect (view units)
     // covers on dc (ViewPictures), for a picture drawn unturned there; with
     // make, made from the decoded picture when none is kept, else found by

@@ -101,12 +101,13 @@ ViewPictures& ViewPictures::Shared()
 }
 
 std::shared_ptr<const ViewPictures::Copy> ViewPictures::Find(uint64_t key, bool masked, ColorRef maskKey,
-                                                            int32_t width, int32_t height)
+                                                            int32_t width, int32_t height, bool graded)
 {
+    graded = graded && masked;
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-        if (it->key == key && it->masked == masked && (!masked || it->maskKey == maskKey) && it->width == width &&
-            it->height == height) {
+        if (it->key == key && it->masked == masked && (!masked || it->maskKey == maskKey) &&
+            it->graded == graded && it->width == width && it->height == height) {
             kept_.splice(kept_.begin(), kept_, it);
             return kept_.front().copy;
         }
@@ -115,20 +116,30 @@ std::shared_ptr<const ViewPictures::Copy> ViewPictures::Find(uint64_t key, bool 
 }
 
 std::shared_ptr<const ViewPictures::Copy> ViewPictures::Get(DibHandle picture, uint64_t key, bool masked,
-                                                           ColorRef maskKey, int32_t width, int32_t height)
+                                                           ColorRef maskKey, int32_t width, int32_t height,
+                                                           DibHandle grades)
 {
+    const bool graded = masked && grades && DibHandleWidth(grades) == DibHandleWidth(picture) &&
+                        DibHandleHeight(grades) == DibHandleHeight(picture);
     if (key == 0 || width < 1 || height < 1 || DibHandleIsEmpty(picture) ||
         (width >= DibHandleWidth(picture) && height >= DibHandleHeight(picture)))
         return nullptr;
-    if (std::shared_ptr<const Copy> kept = Find(key, masked, maskKey, width, height))
+    if (std::shared_ptr<const Copy> kept = Find(key, masked, maskKey, width, height, graded))
         return kept;
     // Never more pixels than the picture has, across or down.
     auto copy = std::make_shared<Copy>();
-    copy->picture = DibHandleReduced(picture, std::min(width, DibHandleWidth(picture)),
-                                     std::min(height, DibHandleHeight(picture)), masked ? &maskKey : nullptr);
+    const int32_t w = std::min(width, DibHandleWidth(picture)), h = std::min(height, DibHandleHeight(picture));
+    copy->picture = DibHandleReduced(picture, w, h, masked && !graded ? &maskKey : nullptr);
     if (!copy->picture)
         return nullptr;
-    if (masked) {
+    if (graded) {
+        // The means of the picture (its clear pixels white) and of what
+        // each pixel leaves out lay it over the page as its own pixels do.
+        copy->mask = DibHandleReduced(grades, w, h, nullptr);
+        copy->graded = true;
+        if (!copy->mask)
+            return nullptr;
+    } else if (masked) {
         copy->mask = DibHandleNew();
         if (!copy->mask || DibHandleMakeMask(copy->picture, copy->mask, maskKey) != 0)
             return nullptr;
@@ -137,7 +148,7 @@ std::shared_ptr<const ViewPictures::Copy> ViewPictures::Get(DibHandle picture, u
     std::lock_guard<std::mutex> lock(mutex_);
     if (bytes > kKeptBytes)
         return copy;
-    kept_.push_front(Entry{key, masked, maskKey, width, height, copy, bytes});
+    kept_.push_front(Entry{key, masked, maskKey, graded, width, height, copy, bytes});
     bytes_ += bytes;
     while (kept_.size() > 1 && (kept_.size() > kKept || bytes_ > kKeptBytes)) {
         bytes_ -= kept_.back().bytes;

@@ -27,25 +27,33 @@ public:
         }
         Copy(const Copy&) = delete;
         Copy& operator=(const Copy&) = delete;
-        // 24 bits; with a mask, a pixel that stands mostly for the key
-        // colour is the key colour.
+        // 24 bits; with a mask of one bit, a pixel that stands mostly for
+        // the key colour is the key colour; graded, the mean of all.
         DibHandle picture = nullptr;
-        // One bit, white where the picture shows the key colour; null for
-        // a copy made without one.
+        // One bit, white where the picture shows the key colour; graded,
+        // grey: the mean of what the pixels it stands for leave out. Null
+        // for a copy made without one.
         DibHandle mask = nullptr;
+        bool graded = false;
     };
 
     // The one the window's frames draw through.
     static ViewPictures& Shared();
 
     // The copy made of the picture known by `key` at width x height pixels
-    // (with its mask of `maskKey` when masked); null when none is kept.
-    std::shared_ptr<const Copy> Find(uint64_t key, bool masked, ColorRef maskKey, int32_t width, int32_t height);
+    // (with its mask of `maskKey` when masked, graded or of one bit); null
+    // when none is kept.
+    std::shared_ptr<const Copy> Find(uint64_t key, bool masked, ColorRef maskKey, int32_t width, int32_t height,
+                                     bool graded = false);
     // The same, made from picture when none is kept; null when the picture
     // has no more pixels than that across and down (it is drawn as it is)
-    // or the copy cannot be made.
+    // or the copy cannot be made. With `grades` (how much of each pixel
+    // is left out: a grey graded mask, or the mask of one bit, white where
+    // left out) the copy's mask is graded: a target that lays a picture
+    // through one then shows, for each of its pixels, as much of what lies
+    // beneath as the pixels it stands for do on paper.
     std::shared_ptr<const Copy> Get(DibHandle picture, uint64_t key, bool masked, ColorRef maskKey, int32_t width,
-                                    int32_t height);
+                                    int32_t height, DibHandle grades = nullptr);
     void Clear();
 
 private:
@@ -53,6 +61,7 @@ private:
         uint64_t key;
         bool masked;
         ColorRef maskKey;
+        bool graded;
         int32_t width;
         int32_t height;
         std::shared_ptr<const Copy> copy;

@@ -451,9 +451,9 @@ public:
     // pixel (PNG, BMP, GIF, TIFF): a PDF then keeps them so, not as JPEG.
     void setPicturesLossless(bool lossless);
     // Whether the target lays a picture over the page through a graded
-    // mask (a PDF file or a printer): the mask of the transparent pair
-    // (DibHandleDrawTransparent) may then be grey while setSoftMasks is on,
-    // its grey how much of the picture it leaves out.
+    // mask (a PDF file, a printer, an image surface): the mask of the
+    // transparent pair (DibHandleDrawTransparent) may then be grey while
+    // setSoftMasks is on, its grey how much of the picture it leaves out.
     bool takesSoftMasks() const;
     void setSoftMasks(bool soft);
     // The bitmap whose pixels start at `bits` is known by `key`, a hash of

@@ -196,9 +196,9 @@ public:
     virtual bool setTurn(const QTransform*) { return false; }
     // See Dc::setPicturesLossless.
     virtual void setPicturesLossless(bool) {}
-    // See Dc::takesSoftMasks and Dc::setSoftMasks. Raster targets combine
-    // masks bit by bit, and PostScript level 2 has no soft mask: they keep
-    // masks of one bit.
+    // See Dc::takesSoftMasks and Dc::setSoftMasks. A target whose page has
+    // no soft mask may still take one, to draw the picture's own colours
+    // under a mask of one bit cut from it.
     virtual bool takesSoftMasks() const { return false; }
     virtual void setSoftMasks(bool) {}
     virtual bool passThrough(const char*, size_t) { return false; }

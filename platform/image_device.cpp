@@ -60,6 +60,14 @@ public:
     }
     // Every call has already reached the image.
     bool flush() override { return true; }
+    // A graded mask lays its picture over the surface as a PDF file does,
+    // so that a picture's soft edge shows on the screen as on paper.
+    bool takesSoftMasks() const override { return true; }
+    void setSoftMasks(bool soft) override
+    {
+        soft_ = soft;
+        pendingMask_ = QImage();
+    }
 
 private:
     static double Dpi(int dotsPerMeter)
@@ -90,6 +98,10 @@ private:
 
     QImage* image_;
     bool premultiplied_ = false;
+    bool soft_ = false;
+    // The graded mask waiting for its picture, and its place.
+    QImage pendingMask_;
+    BlitRect pendingDest_;
 };
 
 void ImageDevice::paint(const Coverage& cov, const DevicePaint& p, int32_t rop2)
@@ -275,6 +287,19 @@ bool ImageDevice::blit(const BlitRect& dest, const QImage& source, uint32_t rop,
     }
     const int sw = src.width();
     const int sh = src.height();
+    // The transparent pair under a graded mask: the mask (its grey how much
+    // of the picture it leaves out) waits for its picture, laid over white,
+    // which is then taken back off the white by as much over the surface.
+    if (soft_ && rop == MERGEPAINT && !src.isNull()) {
+        pendingMask_ = src;
+        pendingDest_ = dest;
+        return true;
+    }
+    QImage grade;
+    if (rop == SRCAND && !pendingMask_.isNull() && pendingDest_.x == dest.x && pendingDest_.y == dest.y &&
+        pendingDest_.width == dest.width && pendingDest_.height == dest.height)
+        grade = pendingMask_.size() == src.size() ? pendingMask_ : pendingMask_.scaled(src.size());
+    pendingMask_ = QImage();
     // Nearest source pixel for each destination pixel, sampled at its
     // centre: floor((d + 1/2) * sourceSize / destSize), exact in 128 bits.
     auto nearest = [](int64_t d, int size, int64_t destSize) {
@@ -295,6 +320,7 @@ bool ImageDevice::blit(const BlitRect& dest, const QImage& source, uint32_t rop,
             if (dh < 0)
                 sy = sh - 1 - sy;
             const uint32_t* srow = useSource ? reinterpret_cast<const uint32_t*>(src.constScanLine(sy)) : nullptr;
+            const uint32_t* grow = grade.isNull() ? nullptr : reinterpret_cast<const uint32_t*>(grade.constScanLine(sy));
             uint32_t* line = reinterpret_cast<uint32_t*>(image_->scanLine(y));
             const uint32_t* tileRow = nullptr;
             if (usePattern && pattern.kind == DevicePaint::kTiled && !pattern.tile.isNull()) {
@@ -306,6 +332,17 @@ bool ImageDevice::blit(const BlitRect& dest, const QImage& source, uint32_t rop,
                 const uint32_t s = srow ? (srow[mapX[size_t(x - area.left())]] & 0xFFFFFFu) : 0;
                 if (rop == SRCCOPY) {
                     line[x] = 0xFF000000u | s;
+                    continue;
+                }
+                if (grow) {
+                    const uint32_t m = grow[mapX[size_t(x - area.left())]] & 0xFFu;
+                    const uint32_t d = read(line[x]);
+                    uint32_t out = 0xFF000000u;
+                    for (int shift = 0; shift <= 16; shift += 8) {
+                        const int32_t left = int32_t((m * (255u - ((d >> shift) & 0xFFu)) + 127u) / 255u);
+                        out |= uint32_t(std::max<int32_t>(int32_t((s >> shift) & 0xFFu) - left, 0)) << shift;
+                    }
+                    line[x] = out;
                     continue;
                 }
                 uint32_t p = 0;

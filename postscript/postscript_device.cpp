@@ -63,6 +63,12 @@ inline ColorRef FromRgb(uint32_t v) { return (v & 0x00FF00u) | ((v & 0xFFu) << 1
 // The colour a pen or brush leaves on white paper.
 inline ColorRef OnWhite(int32_t rop2, ColorRef c) { return FromRgb(Rop2Apply(rop2, ToRgb(c), 0xFFFFFF)); }
 
+// Whether a picture's pixel (ARGB) is drawn. An image's mask has one bit:
+// a pixel its alpha covers half or more is drawn in its own colour, never
+// mixed with white first, so that a soft edge stays the picture's colour
+// to the mask's edge over whatever lies beneath it.
+inline bool Shown(uint32_t argb) { return argb >> 24 >= 128; }
+
 // Short names for the words every page uses many times.
 // pdfmark is known only where the job is made into a PDF; a printer
 // takes it as nothing.
@@ -157,6 +163,10 @@ public:
         return out_.size() < kWriteBytes || write(false);
     }
     void setPicturesLossless(bool lossless) override { lossless_ = lossless; }
+    // A graded mask comes to the picture as its alpha, over the picture's
+    // own colour; the page keeps one bit of it (Shown).
+    bool takesSoftMasks() const override { return true; }
+    void setSoftMasks(bool soft) override { paper_.setSoftMasks(soft); }
 
 private:
     bool begin()
@@ -867,7 +877,7 @@ PostScriptDevice::PictureData PostScriptDevice::pictureData(const QImage& pictur
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            if (line[x] >> 24 == 0)
+            if (!Shown(line[x]))
                 data.transparent = true;
             else
                 used[((line[x] >> 12) & 0xF00u) | ((line[x] >> 8) & 0xF0u) | ((line[x] >> 4) & 0xFu)] = true;
@@ -901,7 +911,7 @@ PostScriptDevice::PictureData PostScriptDevice::pictureData(const QImage& pictur
         const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
         for (int x = 0; x < w; ++x) {
             uint32_t v = line[x];
-            if (v >> 24 == 0)
+            if (!Shown(v))
                 v = data.transparent ? data.key : 0xFFFFFFu;
             else
                 data.drawn = true;
@@ -920,7 +930,8 @@ PostScriptDevice::PictureData PostScriptDevice::photographWithMask(const QImage&
     const int w = picture.width(), h = picture.height();
     PictureData data;
     // The clear pixels white in the JPEG data, as an opaque picture's
-    // are, so that no dark fringe bleeds into the drawn ones.
+    // are, so that no dark fringe bleeds into the drawn ones; those partly
+    // covered keep their colour.
     QImage rgb(w, h, QImage::Format_RGB32);
     const size_t stride = (size_t(w) + 7) / 8;
     std::string bits(stride * size_t(h), '\0');
@@ -928,8 +939,8 @@ PostScriptDevice::PictureData PostScriptDevice::photographWithMask(const QImage&
         const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
         auto* out = reinterpret_cast<uint32_t*>(rgb.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const bool drawn = line[x] >> 24 != 0;
-            out[x] = drawn ? line[x] | 0xFF000000u : 0xFFFFFFFFu;
+            const bool drawn = Shown(line[x]);
+            out[x] = line[x] >> 24 != 0 ? line[x] | 0xFF000000u : 0xFFFFFFFFu;
             if (drawn) {
                 bits[size_t(y) * stride + size_t(x / 8)] |= char(0x80 >> (x % 8));
                 data.drawn = true;

@@ -32,7 +32,9 @@
 #include "records/menu_resources.h"
 #include "running_app_fixture.h"
 #include "support/alert_capture.h"
+#include "typography/font_list.h"
 #include "typography/font_size_combo_box.h"
+#include "typography/std_font_menu.h"
 
 namespace {
 
@@ -45,6 +47,11 @@ public:
     bool OnCommand(uint32_t id) override { return id == kDocumentCommand && ++done > 0; }
     bool OnUpdateCommand(CmdUI& ui) override
     {
+        // Its current font is the font list's third.
+        if (ui.id >= kCmdFontListFirst && ui.id <= kCmdFontListLast) {
+            ui.SetCheck(ui.id == kCmdFontListFirst + 2);
+            return true;
+        }
         if (ui.id != kDocumentCommand)
             return false;
         ui.SetCheck(true);
@@ -174,6 +181,19 @@ TEST_F(MainFrameTest, CommandsFollowTheActiveWindowAndTheDocumentCount)
             fillColour = a;
     ASSERT_NE(fillColour, nullptr);
     EXPECT_EQ(fillColour->menu(), reinterpret_cast<QMenu*>(frame->ColourMenu(1)));
+    // The font list shows the document's current font checked.
+    ASSERT_GT(GetGlobalFontList()->GetCount(), 2);
+    StdFontMenu* fonts = nullptr;
+    for (QMenu* top : frame->MenuSet(kMenuCard)) {
+        for (QAction* a : top->actions()) {
+            if (auto* list = qobject_cast<StdFontMenu*>(a->menu())) {
+                frame->UpdateMenu(top);
+                fonts = list;
+            }
+        }
+    }
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_EQ(fonts->CurrentIndex(), 2);
     // Out of master mode the wizard's data is not offered for editing.
     EXPECT_EQ(FindAction(frame->MenuSet(kMenuCard)[1], kCmdWizardSetup), nullptr);
     EXPECT_FALSE(Enabled(kCmdWizardSetup));

@@ -17,6 +17,7 @@
 #include "barcode/caption_cells.h"
 #include "barcode/caption_font.h"
 #include "barcode/failure_box.h"
+#include "barcode/symbology_table.h"
 #include "barcode_test_util.h"
 #include "platform/dc.h"
 #include "postscript/postscript_job.h"
@@ -126,6 +127,22 @@ TEST(BarcodeDrawing, MeasurementsInDocumentUnits)
     EXPECT_EQ(none.bounds.bottom, 0);
 }
 
+// Where the table fixes the check symbol the record's switch changes
+// nothing; where it doesn't, the switch adds one.
+TEST(BarcodeDrawing, TheTableTellsWhichCheckSymbolIsFixed)
+{
+    for (int16_t type = kBarcodeFirstType; type <= kBarcodeLastType; ++type) {
+        const Symbology* row = SymbologyOf(type);
+        if (row->uses.addCheck == SettingUse::kOff)
+            continue;
+        BarcodeRecord rec = MakeRecord(type, "12");
+        rec.addCheckDigit = 0;
+        const int32_t without = Measure(rec).right;
+        rec.addCheckDigit = 1;
+        EXPECT_EQ(Measure(rec).right == without, row->rules.fixedCheck) << type;
+    }
+}
+
 TEST(BarcodeDrawing, OnlyMeasuringRewritesTheCaptionSize)
 {
     BarcodeRecord rec = MakeRecord(kBarcodeEan13, "400638133393");
@@ -200,7 +217,7 @@ TEST(BarcodeDrawing, FailureBoxStaysInsideTheMeasuredBox)
     tiny.module = 0.01;
     tiny.barHeight = 0.5;
     tiny.captionSize = 1e9;
-    for (BarcodeRecord rec : {MakeRecord(kBarcodeEan8, "123456"), MakeRecord(0, "1"), MakeRecord(16, "1"),
+    for (BarcodeRecord rec : {MakeRecord(kBarcodeEan8, "123456"), MakeRecord(0, "1"), MakeRecord(kBarcodeUnknownType, "1"),
                               MakeRecord(-7, ""), tiny}) {
         const IntRect box = Measure(rec);
         BarcodeCanvas canvas(1000, 200);

@@ -46,7 +46,7 @@ TEST(BarcodeRecord, RoundTripKeepsEveryByte)
     PStr name;
     BarcodeTypeName(kBarcodeCode128, name);
     EXPECT_EQ(AsString(name), "Code128 ");
-    for (int16_t type : {int16_t(2), int16_t(0), int16_t(16), int16_t(-1), int16_t(32767)}) {
+    for (int16_t type : {int16_t(2), int16_t(0), kBarcodeUnknownType, int16_t(-1), int16_t(32767)}) {
         BarcodeTypeName(type, name);
         EXPECT_EQ(name[0], 0) << type;
     }
@@ -64,18 +64,21 @@ TEST(BarcodeRecord, EverySymbologyNumberHasItsRowWithTheNamesCardsAndTheDialogSh
     const char* const message[] = {"POSTNET", "FIM A", "FIM B", "FIM C", "bar pattern", "Interleaved 2 of 5",
                                    "Code 39", "Code 128", "UPC-A", "UPC-E", "EAN-13", "EAN-8", "ISBN", "ISSN",
                                    "Codabar"};
+    // A symbology added to the table without its names here fails.
     ASSERT_EQ(std::size(record), size_t(kSymbologyCount));
+    ASSERT_EQ(std::size(list), size_t(kSymbologyCount));
+    ASSERT_EQ(std::size(message), size_t(kSymbologyCount));
     for (int16_t type = kBarcodeFirstType; type <= kBarcodeLastType; ++type) {
         const Symbology* row = SymbologyOf(type);
         ASSERT_NE(row, nullptr) << type;
         EXPECT_EQ(row->type, type);
-        EXPECT_STREQ(row->recordName, record[type - 1]) << type;
-        EXPECT_STREQ(row->listName, list[type - 1]) << type;
-        EXPECT_EQ(BarcodeSymbologyName(type), message[type - 1]) << type;
+        EXPECT_STREQ(row->recordName, record[type - kBarcodeFirstType]) << type;
+        EXPECT_STREQ(row->listName, list[type - kBarcodeFirstType]) << type;
+        EXPECT_EQ(BarcodeSymbologyName(type), message[type - kBarcodeFirstType]) << type;
         EXPECT_TRUE(row->draw && row->measure) << type;
     }
     EXPECT_EQ(SymbologyOf(0), nullptr);
-    EXPECT_EQ(SymbologyOf(kBarcodeLastType + 1), nullptr);
+    EXPECT_EQ(SymbologyOf(kBarcodeUnknownType), nullptr);
 }
 
 TEST(BarcodeScale, RatioScalesTheWorkingCopy)

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include "barcode/barcode_record.h"
 #include "render_support.h"
 #include "support/shell.h"
 
@@ -36,9 +37,9 @@ TEST(BarcodeTool, DrawsOnePictureAndRefusesBadOptions)
               std::string::npos)
         << ReadFileBytes(dir.file("why.txt"));
 
-    for (const char* args : {"--type 16 --data 1 --out x.png", "--type 7 --data A", "--type 7 --out x.png",
-                             "--type 7 --data A --dpi 0 --out x.png", "--type 7 --data A --module -1 --out x.png",
-                             "--type 7 --data A --bogus --out x.png"})
+    EXPECT_EQ(tool("--type " + std::to_string(kBarcodeUnknownType) + " --data 1 --out x.png"), 1);
+    for (const char* args : {"--type 7 --data A", "--type 7 --out x.png", "--type 7 --data A --dpi 0 --out x.png",
+                             "--type 7 --data A --module -1 --out x.png", "--type 7 --data A --bogus --out x.png"})
         EXPECT_EQ(tool(args), 1) << args;
 }
 

@@ -485,6 +485,57 @@ TEST_F(ImageFrames, TransparentPngPixelsShowWhatLiesBeneath)
     }
 }
 
+// A PNG's half-clear pixels show half of what lies beneath them on the
+// screen, as on paper: never the picture laid over white, which would ring
+// a soft-edged logo with pale pixels.
+TEST_F(ImageFrames, HalfClearPngPixelsShowHalfOfWhatLiesBeneath)
+{
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x)
+            picture.setPixel(x, y, x < 20 ? qRgba(0, 0, 255, 128) : qRgba(0, 0, 0, 0));
+    }
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir_.file("half.png"))));
+    FrameObjImage* image = NewImage(IntRect{10, 10, 50, 30});
+    ASSERT_EQ(image->LoadFromFile(Record(dir_.file("half.png")), 1), 0);
+    image->SetFitToFrame(1);
+    image->SetColour(kNoBackground, 2);
+    // At 400%, a picture's pixel several of the window's.
+    doc_.Zoom(4, 1);
+    image->Recompute(0);
+    Dc* dc = doc_.view.dc.get();
+    dc->fillRect(IntRect{0, 0, 400, 300}, Brush::Solid(0x00FF00));
+    image->DrawContent(dc);
+    const QRgb edge = doc_.view.image.pixel(60, 80);
+    EXPECT_LE(qRed(edge), 2);
+    EXPECT_NEAR(qGreen(edge), 127, 2);
+    EXPECT_NEAR(qBlue(edge), 128, 2);
+    EXPECT_TRUE(PixelIs(doc_.view.image, 180, 80, 0x00FF00));
+}
+
+// A photograph's white pixels show what lies beneath a frame without a
+// background. The window, where many of them make one of its pixels,
+// shows as much of it there as they show on paper, not only where most of
+// them are white: three in ten are, amid near-white.
+TEST_F(ImageFrames, TheWindowShowsScatteredWhitesAsPaperDoes)
+{
+    ViewPictures::Shared().Clear();
+    FrameObjImage* image = NewImage(IntRect{10, 10, 50, 30});
+    ASSERT_EQ(image->SetImage(Picture(400, 200, [](int x, int y) { return (x + 3 * y) % 10 < 3 ? kWhite : 0xFAFAFA; }),
+                              true),
+              0);
+    image->SetFitToFrame(1);
+    image->SetColour(kNoBackground, 2);
+    Dc* dc = doc_.view.dc.get();
+    dc->fillRect(IntRect{0, 0, 400, 300}, Brush::Solid(0x00FF00));
+    image->DrawContent(dc);
+    // Three tenths of the green beneath, seven of the near-white.
+    const QRgb shown = doc_.view.image.pixel(30, 20);
+    EXPECT_NEAR(qRed(shown), 175, 3);
+    EXPECT_NEAR(qGreen(shown), 252, 3);
+    EXPECT_NEAR(qBlue(shown), 175, 3);
+}
+
 TEST_F(ImageFrames, TheTracedOutlineFollowsThePictureWithinTwentyThreePoints)
 {
     FrameObjImage* image = NewImage(IntRect{100, 50, 200, 150});

@@ -641,6 +641,51 @@ TEST(PrintPdfTool, AMovedCardsPhotographFoundElsewhereStillGoesAsJpeg)
     }
 }
 
+// A PNG disc whose edge fades out prints in PostScript, which keeps a mask
+// of one bit, with its own colour to the mask's edge: no pixel of the edge
+// laid over white first, which would ring the disc with pale dots over
+// whatever lies beneath it. The mask's edge is where the PDF's soft mask
+// covers half.
+TEST(PrintPdfTool, APicturesSoftEdgeKeepsItsColourInPostScript)
+{
+    TempDir dir;
+    if (Shell(dir, "command -v gs >/dev/null && command -v pdftoppm >/dev/null && command -v convert >/dev/null") != 0)
+        SKIP_FOR_MISSING_TOOL() << "gs (Ghostscript), pdftoppm (poppler-utils) and convert (ImageMagick) are needed";
+    ASSERT_EQ(Shell(dir, "convert -size 60x60 xc:none -fill 'rgb(160,0,0)' -draw 'circle 30,30 30,6' -blur 0x1 -depth 8 "
+                         "disc.png && \"$T\" card new-picture label.lqx \"$PWD/disc.png\" >/dev/null 2>&1 && "
+                         "\"$T\" print-ps label.lqx label.ps >/dev/null && "
+                         "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pngalpha -r300 -dFirstPage=1 -dLastPage=1 "
+                         "-sOutputFile=ps.png label.ps && \"$T\" print-pdf label.lqx label.pdf >/dev/null && "
+                         "pdftoppm -r 300 -f 1 -l 1 -png -singlefile label.pdf pdf"),
+              0);
+    const QImage ps = QImage(QString::fromStdString(dir.file("ps.png"))).convertToFormat(QImage::Format_ARGB32);
+    const QImage pdf = QImage(QString::fromStdString(dir.file("pdf.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(ps.isNull());
+    ASSERT_FALSE(pdf.isNull());
+    // The card's text is black and dark blue: a drawn pixel with green in
+    // it is the disc's edge laid over white.
+    int disc = 0, pale = 0, half = 0;
+    for (int y = 0; y < ps.height(); ++y) {
+        for (int x = 0; x < ps.width(); ++x) {
+            const QRgb p = ps.pixel(x, y);
+            if (qAlpha(p) == 255) {
+                disc += qRed(p) > 150 && qGreen(p) < 8 && qBlue(p) < 8;
+                pale += qGreen(p) > 24;
+            }
+        }
+    }
+    // The PDF's disc over white, where it covers half or more.
+    for (int y = 0; y < pdf.height(); ++y) {
+        for (int x = 0; x < pdf.width(); ++x) {
+            const QRgb p = pdf.pixel(x, y);
+            half += qGreen(p) <= 127 && qRed(p) - qGreen(p) >= 80;
+        }
+    }
+    EXPECT_EQ(pale, 0);
+    EXPECT_GT(half, 400000);
+    EXPECT_NEAR(disc, half, half / 50);
+}
+
 // A picture fitted to its frame covers the frame to its right and bottom
 // edges on paper, in a PDF and in PostScript: 144 x 96 pt is 600 x 400
 // pixels at 300 dpi, not a pixel-sized stripe short of it.

@@ -121,6 +121,22 @@ TEST_F(FontWidgets, PlaceholderOpensTheScrollingList)
     const FontListTracker& list = FontMenuPopup::Instance()->Tracker();
     ASSERT_TRUE(list.Scrollable());
     EXPECT_EQ(menu.height(), list.Rows() * FontMenuPopup::kRowHeight + 3);
+    // The current font's row, and only it, carries the check mark.
+    const QImage none = menu.grab().toImage();
+    menu.SetCurrentIndex(2);
+    const QImage checked = menu.grab().toImage();
+    menu.SetCurrentIndex(-1);
+    int row = 0;
+    while (row < list.Rows() && list.FontAtRow(row) != 2)
+        ++row;
+    const int top = 1 + row * FontMenuPopup::kRowHeight;
+    int inRow = 0, elsewhere = 0;
+    for (int y = 0; y < none.height(); ++y)
+        for (int x = 0; x < none.width(); ++x)
+            if (none.pixel(x, y) != checked.pixel(x, y))
+                ++(y >= top && y < top + FontMenuPopup::kRowHeight ? inRow : elsewhere);
+    EXPECT_GT(inRow, 10);
+    EXPECT_EQ(elsewhere, 0);
     QTest::keyClick(&menu, Qt::Key_Down);
     EXPECT_EQ(list.Highlight(), 1);  // the row under the arrow
     QTest::keyClick(&menu, Qt::Key_Down);

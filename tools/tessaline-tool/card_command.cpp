@@ -11,6 +11,9 @@
 //                        FOLDER first
 //   new-picture OUT.lqx PICTURE
 //                        a label of the picture PICTURE beside an address
+//   new-banded OUT.lqx PICTURE
+//                        the same with an orange band under the picture,
+//                        which shows through its clear pixels
 //   new-crowded OUT.lqx PICTURE
 //                        a card of 449 frames: PICTURE and 448 small ones
 //   new-angled OUT.lqx ANGLE [PICTURE]
@@ -77,7 +80,7 @@ namespace {
 
 constexpr const char* kSyntax =
     "card new-sample|new-badge|new-effects|new-sizes|new-patterns|new-names OUT.lqx | card new-turned OUT.lqx [LOGO] [--face FACE] [--angles A,B,C] [--size PT] [--name-angle DEG] | "
-    "card new-picture|new-crowded|new-shipping OUT.lqx PICTURE | card new-angled OUT.lqx ANGLE [PICTURE] | "
+    "card new-picture|new-banded|new-crowded|new-shipping OUT.lqx PICTURE | card new-angled OUT.lqx ANGLE [PICTURE] | "
     "card new-everything|new-visitor|new-odd-a|new-odd-b|new-odd-c OUT.lqx FOLDER | card dump FILE";
 
 // A Qt application for the fonts, and a program folder that goes away
@@ -128,6 +131,7 @@ int RunNewSample(const std::string& kind, const std::string& out, const std::str
                        : oddCard               ? BuildOddFrameCard(*doc, picture, odd)
                        : kind == "new-everything" ? BuildEveryFrameCard(*doc, picture)
                        : kind == "new-picture" ? BuildPictureCard(*doc, picture)
+                       : kind == "new-banded"  ? BuildPictureCard(*doc, picture, true)
                        : kind == "new-crowded" ? BuildCrowdedCard(*doc, picture)
                        : kind == "new-shipping" ? BuildShippingLabelCard(*doc, picture)
                        : kind == "new-names"   ? BuildNameSheetCard(*doc)
@@ -306,7 +310,7 @@ int RunCard(const ToolArgs& args)
         if (ReadTurnedArgs(args, &logo, &style))
             return RunNewSample(args[0], args[1], logo, style);
     }
-    if (args.size() == 3 && (args[0] == "new-picture" || args[0] == "new-crowded" || args[0] == "new-shipping" ||
+    if (args.size() == 3 && (args[0] == "new-picture" || args[0] == "new-banded" || args[0] == "new-crowded" || args[0] == "new-shipping" ||
                              args[0] == "new-everything" ||
                              args[0] == "new-visitor" || args[0] == "new-odd-a" || args[0] == "new-odd-b" ||
                              args[0] == "new-odd-c"))

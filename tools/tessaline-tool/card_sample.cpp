@@ -95,9 +95,11 @@ bool BuildTurnedTextCard(CLabelsDoc& doc, const std::string& logo, const TurnedC
     return CardCode39(doc, OnCard(page, 150, 108, 212, 134), 18.0);
 }
 
-bool BuildPictureCard(CLabelsDoc& doc, const std::string& picture)
+bool BuildPictureCard(CLabelsDoc& doc, const std::string& picture, bool banded)
 {
     const IntRect page = doc.PageGeometry().slots[0];
+    if (banded && !CardShape(doc, kFrameRect, OnCard(page, 0, 30, 252, 82), kCardOrange, kCardOrange))
+        return false;
     return CardPicture(doc, OnCard(page, 8, 8, 152, 104), picture) &&
            CardTextBox(doc, OnCard(page, 160, 10, 248, 104),
                        {{{{"", kFieldCompany}}, 11, kCardBold, kCardDarkBlue},

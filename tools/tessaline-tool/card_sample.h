@@ -59,8 +59,9 @@ struct OddCardStyle {
 bool OddCardStyleNamed(const std::string& name, OddCardStyle* style);
 // A card of every frame kind, turned and sized as the style says.
 bool BuildOddFrameCard(CLabelsDoc& doc, const std::string& pictures, const OddCardStyle& style);
-// A label of a 2 x 1.33 in picture (the file, linked) beside an address.
-bool BuildPictureCard(CLabelsDoc& doc, const std::string& picture);
+// A label of a 2 x 1.33 in picture (the file, linked) beside an address;
+// banded, over an orange band across the label.
+bool BuildPictureCard(CLabelsDoc& doc, const std::string& picture, bool banded = false);
 // A card of frames turned by `angle` about their top left corners: a text
 // frame of 48 x 16 points and one of 110 x 40 holding "ACCESS" (in 7 and
 // 14 points), the two a card's width apart; or, when `picture` names a
