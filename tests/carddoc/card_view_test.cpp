@@ -342,6 +342,9 @@ TEST_F(CardViewTest, TheTextToolTakesATextFrameThroughTheView)
     ASSERT_NE(text->EditFrame(), nullptr);
     // The company name is a merge field, whose characters can't be typed
     // into; past its end they can.
+    QTest::keyClick(View(), Qt::Key_Home);
+    QTest::keyClick(View(), Qt::Key_Right);
+    QTest::keyClick(View(), Qt::Key_Right);
     QTest::keyClick(View(), Qt::Key_X);
     EXPECT_FALSE(doc->IsModified());
     QTest::keyClick(View(), Qt::Key_End);
