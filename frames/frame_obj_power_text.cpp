@@ -119,19 +119,15 @@ void FrameObjPowerText::DrawContent(Dc* dc)
     GetZoom(&numerator, &denominator);
     const int32_t thickness = denominator != 0 ? int32_t(numerator * kOutlinePerUnit / denominator) : 0;
     if (postScript) {
-        GlyphEffectRenderer* renderer = InstalledGlyphEffectRenderer();
-        if (!dc->beginPath())
+        if (!BuildEffectPath(dc, font, rect, inset, angle))
             return;
-        if (renderer->BuildPath(dc, effect_, font, rect, inset, angle) != 0 || !dc->endPath()) {
-            dc->abortPath();
-            return;
-        }
         dc->abortPath();
         // The PostScript is written in device pixels where it is to print,
         // so the effect is laid out in the frame's own place (at the origin
         // it would print in the page's corner), and turned there. The
         // outline is as thick as on the other devices at this scale.
-        renderer->Output(dc, effect_, inPlace, double(block_.attr.geometry.angle), document_, thickness);
+        InstalledGlyphEffectRenderer()->Output(dc, effect_, inPlace, double(block_.attr.geometry.angle), document_,
+                                               thickness);
         return;
     }
     if (!ghost_ && PaintFiner(dc, font, rect, inset, angle, numerator, denominator))
@@ -139,16 +135,23 @@ void FrameObjPowerText::DrawContent(Dc* dc)
     PaintEffect(dc, font, rect, inset, angle, thickness, viewRect_);
 }
 
+bool FrameObjPowerText::BuildEffectPath(Dc* dc, const FontSpec& font, const IntRect& rect, int32_t inset,
+                                        double angle)
+{
+    if (!dc->beginPath())
+        return false;
+    if (InstalledGlyphEffectRenderer()->BuildPath(dc, effect_, font, rect, inset, angle) != 0 || !dc->endPath()) {
+        dc->abortPath();
+        return false;
+    }
+    return true;
+}
+
 void FrameObjPowerText::PaintEffect(Dc* dc, const FontSpec& font, const IntRect& rect, int32_t inset, double angle,
                                     int32_t thickness, const IntRect& centreOn)
 {
-    GlyphEffectRenderer* renderer = InstalledGlyphEffectRenderer();
-    if (!dc->beginPath())
+    if (!BuildEffectPath(dc, font, rect, inset, angle))
         return;
-    if (renderer->BuildPath(dc, effect_, font, rect, inset, angle) != 0 || !dc->endPath()) {
-        dc->abortPath();
-        return;
-    }
     Region region = dc->pathToRegion();
     if (region.isEmpty())
         return;
@@ -160,7 +163,7 @@ void FrameObjPowerText::PaintEffect(Dc* dc, const FontSpec& font, const IntRect&
         dc->frameRgn(region, dc->brush(), 1, 1);
         return;
     }
-    renderer->Paint(dc, region, effect_ + kGlyphStyleOffset, rect, angle, document_, thickness);
+    InstalledGlyphEffectRenderer()->Paint(dc, region, effect_ + kGlyphStyleOffset, rect, angle, document_, thickness);
 }
 
 bool FrameObjPowerText::PaintFiner(Dc* dc, const FontSpec& font, const IntRect& rect, int32_t inset, double angle,

@@ -30,6 +30,9 @@ protected:
     // The outline's width in view pixels for each unit of zoom.
     static constexpr double kOutlinePerUnit = 0.75;
 
+    // Lays the effect out in rect (from 0, 0) as dc's path; false, with no
+    // path left, when it could not.
+    bool BuildEffectPath(Dc* dc, const FontSpec& font, const IntRect& rect, int32_t inset, double angle);
     // Lays the effect out in rect (from 0, 0) on dc, centres it on
     // centreOn and paints it.
     void PaintEffect(Dc* dc, const FontSpec& font, const IntRect& rect, int32_t inset, double angle,

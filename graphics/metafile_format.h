@@ -119,6 +119,46 @@ enum : uint32_t {
     EMR_GRADIENTFILL = 118,
 };
 
+// How a drawing record gives its shape: one list of points (count u32 at
+// 24), a list of lists (total count u32 at 28), one list with a kind byte a
+// point, or a box (the shape's bounds at 8).
+enum class EmrShape { None, List, Lists, Drawn, Box };
+
+inline EmrShape EmrShapeOf(uint32_t type)
+{
+    switch (type) {
+    case EMR_POLYBEZIER:
+    case EMR_POLYGON:
+    case EMR_POLYLINE:
+    case EMR_POLYBEZIERTO:
+    case EMR_POLYLINETO:
+    case EMR_POLYBEZIER16:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE16:
+    case EMR_POLYBEZIERTO16:
+    case EMR_POLYLINETO16:
+        return EmrShape::List;
+    case EMR_POLYPOLYLINE:
+    case EMR_POLYPOLYGON:
+    case EMR_POLYPOLYLINE16:
+    case EMR_POLYPOLYGON16:
+        return EmrShape::Lists;
+    case EMR_POLYDRAW:
+    case EMR_POLYDRAW16:
+        return EmrShape::Drawn;
+    case EMR_ELLIPSE:
+    case EMR_RECTANGLE:
+    case EMR_ROUNDRECT:
+    case EMR_ARC:
+    case EMR_CHORD:
+    case EMR_PIE:
+    case EMR_ARCTO:
+        return EmrShape::Box;
+    default:
+        return EmrShape::None;
+    }
+}
+
 // The header record (ENHMETAHEADER). The base form is 88 bytes; 100 adds
 // the pixel-format fields and 108 the reference device in micrometres.
 enum : uint32_t {

@@ -44,40 +44,18 @@ void ShapeCount::add(uint32_t type, const RecordBytes& r)
     // The counts the records give are capped by their own bytes: a count
     // the record does not hold draws nothing.
     const uint64_t bytes = r.size();
+    if (const EmrShape shape = EmrShapeOf(type); shape != EmrShape::None) {
+        const uint64_t listed = std::min<uint64_t>(r.u32(shape == EmrShape::Lists ? 28 : 24), bytes);
+        points(shape == EmrShape::Box ? kMetafileShapePoints : listed);
+        return;
+    }
     switch (type) {
-    case EMR_POLYBEZIER:
-    case EMR_POLYGON:
-    case EMR_POLYLINE:
-    case EMR_POLYBEZIERTO:
-    case EMR_POLYLINETO:
-    case EMR_POLYBEZIER16:
-    case EMR_POLYGON16:
-    case EMR_POLYLINE16:
-    case EMR_POLYBEZIERTO16:
-    case EMR_POLYLINETO16:
-    case EMR_POLYDRAW:
-    case EMR_POLYDRAW16:
-        points(std::min<uint64_t>(r.u32(24), bytes));
-        break;
-    case EMR_POLYPOLYLINE:
-    case EMR_POLYPOLYGON:
-    case EMR_POLYPOLYLINE16:
-    case EMR_POLYPOLYGON16:
-        points(std::min<uint64_t>(r.u32(28), bytes));
-        break;
     case EMR_MOVETOEX:
     case EMR_LINETO:
     case EMR_SETPIXELV:
         points(1);
         break;
     case EMR_ANGLEARC:
-    case EMR_ELLIPSE:
-    case EMR_RECTANGLE:
-    case EMR_ROUNDRECT:
-    case EMR_ARC:
-    case EMR_CHORD:
-    case EMR_PIE:
-    case EMR_ARCTO:
     case EMR_BITBLT:
     case EMR_STRETCHBLT:
     case EMR_MASKBLT:

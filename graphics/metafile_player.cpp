@@ -420,32 +420,20 @@ void MetafilePlayer::setMapMode(int32_t mode)
 void MetafilePlayer::dispatch(uint32_t type, const RecordBytes& r)
 {
     auto pointAt = [&](uint32_t off) { return QPointF(r.i32(off), r.i32(off + 4)); };
-    switch (type) {
-    case EMR_POLYBEZIER:
-    case EMR_POLYGON:
-    case EMR_POLYLINE:
-    case EMR_POLYBEZIERTO:
-    case EMR_POLYLINETO:
-    case EMR_POLYBEZIER16:
-    case EMR_POLYGON16:
-    case EMR_POLYLINE16:
-    case EMR_POLYBEZIERTO16:
-    case EMR_POLYLINETO16:
-        if (transformValid_)
+    if (const EmrShape shape = EmrShapeOf(type); shape != EmrShape::None) {
+        if (!transformValid_)
+            return;
+        if (shape == EmrShape::List)
             polyRecord(type, r);
-        break;
-    case EMR_POLYPOLYLINE:
-    case EMR_POLYPOLYGON:
-    case EMR_POLYPOLYLINE16:
-    case EMR_POLYPOLYGON16:
-        if (transformValid_)
+        else if (shape == EmrShape::Lists)
             polyPolyRecord(type, r);
-        break;
-    case EMR_POLYDRAW:
-    case EMR_POLYDRAW16:
-        if (transformValid_)
+        else if (shape == EmrShape::Drawn)
             polyDraw(r, type == EMR_POLYDRAW16);
-        break;
+        else
+            boxRecord(type, r);
+        return;
+    }
+    switch (type) {
     case EMR_SETWINDOWEXTEX:
     case EMR_SETWINDOWORGEX:
     case EMR_SETVIEWPORTEXTEX:
@@ -602,16 +590,6 @@ void MetafilePlayer::dispatch(uint32_t type, const RecordBytes& r)
     case EMR_ANGLEARC:
         if (transformValid_)
             angleArc(r);
-        break;
-    case EMR_ELLIPSE:
-    case EMR_RECTANGLE:
-    case EMR_ROUNDRECT:
-    case EMR_ARC:
-    case EMR_CHORD:
-    case EMR_PIE:
-    case EMR_ARCTO:
-        if (transformValid_)
-            boxRecord(type, r);
         break;
     case EMR_SETARCDIRECTION:
         if (r.has(8, 4) && (r.u32(8) == AD_COUNTERCLOCKWISE || r.u32(8) == AD_CLOCKWISE))

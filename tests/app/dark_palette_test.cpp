@@ -15,6 +15,7 @@
 #include "dialogs/sheet_preview_wnd.h"
 #include "graphics/fill_pattern_strip.h"
 #include "platform/dc.h"
+#include "support/two_by_five_sheet.h"
 #include "typography/icon_menu.h"
 #include "typography/menu_bitmaps.h"
 
@@ -72,15 +73,7 @@ TEST_F(DarkPaletteTest, TheSheetPreviewsPaperIsWhite)
 {
     CSheetPreviewWnd sheet;
     sheet.resize(200, 250);
-    const IntRect printable{18, 18, 594, 774};
-    sheet.SetSheetSize(IntSize{612, 792}, &printable);
-    SheetLabelLayout layout;
-    layout.cardWidth = 252;
-    layout.cardHeight = 144;
-    layout.columns = 2;
-    layout.rows = 5;
-    layout.centred = 1;
-    sheet.SetLabelType(layout);
+    ShowTwoByFive(sheet);
     const QImage shot = sheet.grab().toImage();
     EXPECT_EQ(shot.pixel(60, 40) & 0xFFFFFF, 0xFFFFFFu) << "a card";
     EXPECT_EQ(shot.pixel(22, 226) & 0xFFFFFF, 0xFFFFFFu) << "the printable area";

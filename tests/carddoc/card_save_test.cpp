@@ -177,20 +177,12 @@ TEST_F(CardSave, KilledAtAnyStepOfASaveOverALinkedCardItOpensOldOrNewByEitherNam
         return Bytes("card.lqx");
     };
     restore();
-    std::vector<std::string> steps;
-    {
-        KillingDisk counting;
-        save();
-        for (int64_t k = 1; k <= counting.steps(); ++k)
-            steps.push_back(counting.step(k));
-    }
+    const std::vector<std::string> steps = StepsOf(save);
     const std::string next = Bytes("card.lqx");
     ASSERT_NE(next, old);
     ASSERT_EQ(Bytes("second.lqx"), next);
     // Every step from the first write of the new file on.
-    size_t first = 0;
-    while (first < steps.size() && steps[first].find(" of LQX") == std::string::npos)
-        ++first;
+    const size_t first = FirstStepNaming(steps, " of LQX");
     ASSERT_LT(first + 8, steps.size());
     std::printf("killed at  step                                   the next open found\n");
     for (size_t k = first + 1; k <= steps.size(); ++k) {

@@ -89,6 +89,19 @@ bool HavePoppler()
     return ran;
 }
 
+// Gives a barcode frame the data, and whatever else `set` puts in its record.
+template <class Set>
+void SetBarcode(FrameObjBarcode* code, const char* data, Set set)
+{
+    BarcodeRecord rec;
+    BarcodeRecordRead(code->Record(), &rec);
+    PStrFromCStr(rec.data, data);
+    set(rec);
+    uint8_t bytes[kBarcodeRecordSize];
+    BarcodeRecordWrite(rec, bytes);
+    code->SetBarcodeRecord(bytes);
+}
+
 // Holds the abort key down from the n-th time it is asked on.
 class AbortKeyAfter : public KeyStateSource {
 public:
@@ -117,7 +130,13 @@ protected:
         poster.columns = poster.rows = 1;
         poster.sides = 1;
         LabelTypeEncode(poster, setup.data() + kDocSetupLabelType);
-        doc_ = NewCardDocument(setup.data());
+        OpenNew(setup.data());
+    }
+    // A new document of the setup (the first built-in sheet without one),
+    // in place of the sample.
+    void OpenNew(const uint8_t* setup = nullptr)
+    {
+        doc_ = NewCardDocument(setup);
         ASSERT_NE(doc_, nullptr);
         doc_->InitialUpdate();
     }
@@ -960,13 +979,8 @@ TEST_F(PrintJob, BarcodesNotMadeAndTextCutOffAreSaidOncePerJob)
     auto* code = static_cast<FrameObjBarcode*>(doc_->NewFrame(kFrameBarcode));
     ASSERT_NE(code, nullptr);
     code->SetFromRect(IntRect{page.left + 10, page.top + 60, page.left + 110, page.top + 90});
-    BarcodeRecord rec;
-    BarcodeRecordRead(code->Record(), &rec);
-    PStrFromCStr(rec.data, "4006381333932");
-    rec.type = kBarcodeEan13;
-    uint8_t bytes[kBarcodeRecordSize];
-    BarcodeRecordWrite(rec, bytes);
-    code->SetBarcodeRecord(bytes);
+    const auto ean13 = [](BarcodeRecord& rec) { rec.type = kBarcodeEan13; };
+    SetBarcode(code, "4006381333932", ean13);
 
     EXPECT_EQ(Print(), kPrintDone);
     EXPECT_EQ(doc_->Printer().LastResult(), 0);
@@ -986,9 +1000,7 @@ TEST_F(PrintJob, BarcodesNotMadeAndTextCutOffAreSaidOncePerJob)
     code = dynamic_cast<FrameObjBarcode*>(pages->FrameAt(int16_t(pages->FrameCount() - 1)));
     box = pages->FrameAt(0);
     ASSERT_NE(code, nullptr);
-    PStrFromCStr(rec.data, "4006381333931");
-    BarcodeRecordWrite(rec, bytes);
-    code->SetBarcodeRecord(bytes);
+    SetBarcode(code, "4006381333931", ean13);
     box->SetFromRect(IntRect{page.left + 10, page.top + 5, page.left + 250, page.top + 140});
     alerts_.clear();
     EXPECT_EQ(Print(), kPrintDone);
@@ -1006,9 +1018,7 @@ namespace {
 // short code beside it is not counted.
 TEST_F(PrintJob, BarcodesCutAtTheLabelsEdgeAreSaidOncePerJob)
 {
-    doc_ = NewCardDocument();
-    ASSERT_NE(doc_, nullptr);
-    doc_->InitialUpdate();
+    ASSERT_NO_FATAL_FAILURE(OpenNew());
     const IntRect page = doc_->PageGeometry().slots[0];
     const std::string data(48, 'x');
     for (const std::string& text : {data, std::string("Ev-42")}) {
@@ -1016,15 +1026,11 @@ TEST_F(PrintJob, BarcodesCutAtTheLabelsEdgeAreSaidOncePerJob)
         ASSERT_NE(code, nullptr);
         const int32_t top = page.top + (text == data ? 10 : 70);
         code->SetFromRect(IntRect{page.left + 10, top, page.left + 110, top + 40});
-        BarcodeRecord rec;
-        BarcodeRecordRead(code->Record(), &rec);
-        PStrFromCStr(rec.data, text.c_str());
-        rec.type = kBarcodeCode128;
-        rec.module = rec.space = 0.5;
-        rec.barHeight = 36;
-        uint8_t bytes[kBarcodeRecordSize];
-        BarcodeRecordWrite(rec, bytes);
-        code->SetBarcodeRecord(bytes);
+        SetBarcode(code, text.c_str(), [](BarcodeRecord& rec) {
+            rec.type = kBarcodeCode128;
+            rec.module = rec.space = 0.5;
+            rec.barHeight = 36;
+        });
     }
 
     EXPECT_EQ(Print([](PrintJobRecord* job) { job->side = kPrintSideFront; }), kPrintDone);
@@ -1052,25 +1058,19 @@ TEST_F(PrintJob, ABadgesCode39PastItsLabelsBottomThatScansIsNotSaidCut)
 {
     if (!HaveTool("zbarimg"))
         SKIP_FOR_MISSING_TOOL() << "zbarimg reads the printed bars back";
-    doc_ = NewCardDocument();
-    ASSERT_NE(doc_, nullptr);
-    doc_->InitialUpdate();
+    ASSERT_NO_FATAL_FAILURE(OpenNew());
     const IntRect page = doc_->PageGeometry().slots[0];
     auto* code = static_cast<FrameObjBarcode*>(doc_->NewFrame(kFrameBarcode));
     ASSERT_NE(code, nullptr);
     // The bars stand 4 pt inside the frame.
     code->SetFromRect(IntRect{page.left + 2, page.bottom - 32, page.left + 190, page.bottom + 36});
-    BarcodeRecord rec;
-    BarcodeRecordRead(code->Record(), &rec);
-    PStrFromCStr(rec.data, "ID000244");
-    rec.type = kBarcodeCode39;
-    rec.addCheckDigit = 1;
-    rec.showText = 0;
-    rec.module = rec.space = 1;
-    rec.barHeight = 60;
-    uint8_t bytes[kBarcodeRecordSize];
-    BarcodeRecordWrite(rec, bytes);
-    code->SetBarcodeRecord(bytes);
+    SetBarcode(code, "ID000244", [](BarcodeRecord& rec) {
+        rec.type = kBarcodeCode39;
+        rec.addCheckDigit = 1;
+        rec.showText = 0;
+        rec.module = rec.space = 1;
+        rec.barHeight = 60;
+    });
 
     EXPECT_EQ(Print([](PrintJobRecord* job) { job->side = kPrintSideFront; }), kPrintDone);
     EXPECT_TRUE(alerts_.boxes().empty()) << alerts_.lastText();
@@ -1095,9 +1095,7 @@ TEST_F(PrintJob, ABadgesCode39PastItsLabelsBottomThatScansIsNotSaidCut)
 // their numbers whole.
 TEST_F(PrintJob, ACounterPastTwoToTheThirtyFirstPrintsItsNumberWhole)
 {
-    doc_ = NewCardDocument();
-    ASSERT_NE(doc_, nullptr);
-    doc_->InitialUpdate();
+    ASSERT_NO_FATAL_FAILURE(OpenNew());
     const IntRect page = doc_->PageGeometry().slots[0];
     auto* counter = static_cast<FrameObjCounterBarcode*>(doc_->NewFrame(kFrameCounterBarcode));
     ASSERT_NE(counter, nullptr);
@@ -1256,17 +1254,12 @@ TEST_F(PrintJob, EveryCheckIsQuietOnGoodCardsOfEveryKindOnEveryStock)
                 std::memcpy(HandleData(text.get()), "Ada", 3);
                 doc_->Stories()->SetStoryText(text.get(), uint16_t(frame->Block().storyId));
             } else if (kind == kFrameBarcode) {
-                auto* code = static_cast<FrameObjBarcode*>(frame);
-                BarcodeRecord rec;
-                BarcodeRecordRead(code->Record(), &rec);
-                PStrFromCStr(rec.data, "A1");
-                rec.type = kBarcodeCode39;
-                rec.showText = 1;
-                rec.module = rec.space = 0.5;
-                rec.barHeight = h / 4;
-                uint8_t bytes[kBarcodeRecordSize];
-                BarcodeRecordWrite(rec, bytes);
-                code->SetBarcodeRecord(bytes);
+                SetBarcode(static_cast<FrameObjBarcode*>(frame), "A1", [h](BarcodeRecord& rec) {
+                    rec.type = kBarcodeCode39;
+                    rec.showText = 1;
+                    rec.module = rec.space = 0.5;
+                    rec.barHeight = h / 4;
+                });
             }
             alerts_.clear();
             EXPECT_EQ(Print([this](PrintJobRecord* job) {

@@ -7,8 +7,7 @@
 #include <cmath>
 
 #include "card_in_view_fixture.h"
-#include "carddoc/surface_widget.h"
-#include "platform/dc.h"
+#include "shown_surface.h"
 
 namespace {
 
@@ -35,12 +34,9 @@ std::vector<int> DarkRuns(const QImage& image, int y)
 // A window's own surface, drawn through its context in the window's units.
 void ExpectDrawnAtTheScreensPixels(double ratio)
 {
-    QWidget window;
-    window.resize(200, 120);
-    SurfaceWidget view(&window);
-    view.resize(200, 120);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownSurface window;
+    ASSERT_TRUE(window.Show());
+    SurfaceWidget& view = window.view;
     if (view.devicePixelRatioF() != ratio)
         GTEST_SKIP() << "runs at QT_SCALE_FACTOR=" << ratio;
     Dc* dc = view.SurfaceDc();
@@ -62,15 +58,7 @@ void ExpectDrawnAtTheScreensPixels(double ratio)
     EXPECT_EQ(dc->getDeviceCaps(HORZRES), 200);
     EXPECT_EQ(dc->getDeviceCaps(VERTRES), 120);
 
-    // A point goes to the device's units and back unchanged.
-    dc->setViewportOrg(5, 7);
-    IntPoint p{30, 41};
-    dc->lpToDp(&p, 1);
-    EXPECT_EQ(p.x, 35);
-    EXPECT_EQ(p.y, 48);
-    dc->dpToLp(&p, 1);
-    EXPECT_EQ(p.x, 30);
-    EXPECT_EQ(p.y, 41);
+    ExpectPointRoundTrip(dc);
     dc->setViewportOrg(0, 0);
 
 

@@ -15,6 +15,7 @@
 #include "foundation/program_folder.h"
 #include "platform/dc.h"
 #include "records/preferences.h"
+#include "shown_surface.h"
 #include "support/pixel_match.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
@@ -24,12 +25,9 @@ namespace {
 
 TEST(SurfaceAtScaleTwo, TheViewDrawsAtTheScreensPixels)
 {
-    QWidget window;
-    window.resize(200, 120);
-    SurfaceWidget view(&window);
-    view.resize(200, 120);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShownSurface window;
+    ASSERT_TRUE(window.Show());
+    SurfaceWidget& view = window.view;
     if (view.devicePixelRatioF() < 2)
         GTEST_SKIP() << "runs at QT_SCALE_FACTOR=2";
     const QImage& surface = view.Surface();
@@ -37,14 +35,7 @@ TEST(SurfaceAtScaleTwo, TheViewDrawsAtTheScreensPixels)
     ASSERT_EQ(surface.size(), QSize(400, 240));
     Dc* dc = view.SurfaceDc();
     EXPECT_EQ(dc->getDeviceCaps(HORZRES), 200);
-    dc->setViewportOrg(5, 7);
-    IntPoint p{30, 40};
-    dc->lpToDp(&p, 1);
-    EXPECT_EQ(p.x, 35);
-    EXPECT_EQ(p.y, 47);
-    dc->dpToLp(&p, 1);
-    EXPECT_EQ(p.x, 30);
-    EXPECT_EQ(p.y, 40);
+    ExpectPointRoundTrip(dc);
 
     // A line of one pixel is one screen pixel wide, where the window's
     // unit puts it.

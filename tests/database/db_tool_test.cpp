@@ -41,6 +41,12 @@ std::string Quoted(const std::string& path)
     return quoted;
 }
 
+// A new database at the path, filled by `db fill` with the arguments.
+bool NewFilled(const std::string& db, const std::string& fill)
+{
+    return Db("new " + Quoted(db)) == 0 && Db("fill " + Quoted(db) + " " + fill) == 0;
+}
+
 std::string Text(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -205,8 +211,7 @@ TEST(DbTool, HelpIsAskedNeverMadeAndAHugeCountIsNoLoss)
     // A header counting 2^31-1 records over 10: none was lost, and the
     // repair says the count was wrong.
     const std::string db = dir.file("h.dqx");
-    ASSERT_EQ(Db("new '" + db + "'"), 0);
-    ASSERT_EQ(Db("fill '" + db + "' 10"), 0);
+    ASSERT_TRUE(NewFilled(db, "10"));
     std::string bytes = Text(db);
     for (size_t at : {20u, 24u})
         bytes.replace(at, 4, "\xFF\xFF\xFF\x7F", 4);
@@ -225,6 +230,14 @@ int RunCommand(const std::string& command, const std::string& err)
 {
     const int status = std::system((command + " 2> '" + err + "' > /dev/null").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the tool's `db` command and checks its exit status; what it wrote
+// to its errors.
+std::string DbErrors(const std::string& args, const std::string& err, int status)
+{
+    EXPECT_EQ(RunCommand("'" + Tool() + "' db " + args, err), status) << args;
+    return Text(err);
 }
 
 // Where the records of a database's bytes start, each from the lengths of
@@ -247,8 +260,7 @@ TEST(DbTool, RepairMendsEveryDamageVerifyReports)
 {
     TempDir dir;
     const std::string db = dir.file("r.dqx");
-    ASSERT_EQ(Db("new " + Quoted(db)), 0);
-    ASSERT_EQ(Db("fill " + Quoted(db) + " 20 --seed 3"), 0);
+    ASSERT_TRUE(NewFilled(db, "20 --seed 3"));
     const std::string whole = Text(db);
     const std::vector<size_t> starts = RecordStarts(whole);
     ASSERT_EQ(starts.size(), 20u);
@@ -258,12 +270,10 @@ TEST(DbTool, RepairMendsEveryDamageVerifyReports)
     // Cut at a record's start, or counting one record more than it holds.
     for (const std::string& bytes : {whole.substr(0, starts.back()), raised}) {
         std::ofstream(db, std::ios::binary | std::ios::trunc) << bytes;
-        const std::string tool = "'" + Tool() + "' db ";
-        EXPECT_EQ(RunCommand(tool + "verify " + Quoted(db), dir.file("v.err")), 1);
-        EXPECT_NE(Text(dir.file("v.err")).find("the database is damaged"), std::string::npos);
-        EXPECT_EQ(RunCommand(tool + "repair " + Quoted(db), dir.file("r.err")), 0);
-        EXPECT_NE(Text(dir.file("r.err")).find("Number of lost records: 1"), std::string::npos)
-            << Text(dir.file("r.err"));
+        EXPECT_NE(DbErrors("verify " + Quoted(db), dir.file("v.err"), 1).find("the database is damaged"),
+                  std::string::npos);
+        const std::string repaired = DbErrors("repair " + Quoted(db), dir.file("r.err"), 0);
+        EXPECT_NE(repaired.find("Number of lost records: 1"), std::string::npos) << repaired;
         EXPECT_EQ(Db("verify " + Quoted(db)), 0);
         ASSERT_EQ(Db("dump " + Quoted(db), dir.file("d.txt")), 0);
         const std::string dump = Text(dir.file("d.txt"));
@@ -281,10 +291,8 @@ TEST(DbTool, RepairMendsEveryDamageVerifyReports)
     ASSERT_FALSE(backup.empty());
     ASSERT_EQ(Db("fill " + Quoted(db) + " 5"), 0);
     std::ofstream(index, std::ios::binary | std::ios::trunc) << backup;
-    const std::string tool = "'" + Tool() + "' db ";
-    EXPECT_EQ(RunCommand(tool + "verify " + Quoted(db), dir.file("i.err")), 1);
-    EXPECT_NE(Text(dir.file("i.err")).find("(it lists 41 records where the database counts 46)"), std::string::npos)
-        << Text(dir.file("i.err"));
+    const std::string verified = DbErrors("verify " + Quoted(db), dir.file("i.err"), 1);
+    EXPECT_NE(verified.find("(it lists 41 records where the database counts 46)"), std::string::npos) << verified;
     EXPECT_EQ(Db("repair " + Quoted(db)), 0);
     EXPECT_EQ(Db("verify " + Quoted(db)), 0);
 }
@@ -302,8 +310,7 @@ TEST(DbTool, ReadingCommandsNeverWrite)
 
     // A damaged database is not repaired by a reader.
     const std::string db = dir.file("m.dqx");
-    ASSERT_EQ(Db("new " + Quoted(db)), 0);
-    ASSERT_EQ(Db("fill " + Quoted(db) + " 30"), 0);
+    ASSERT_TRUE(NewFilled(db, "30"));
     std::string bytes = Text(db);
     bytes[0] = 1;
     std::ofstream(db, std::ios::binary | std::ios::trunc) << bytes;
@@ -329,8 +336,7 @@ TEST(DbTool, AStoppedSaveIsRefusedByReadersAndFinishedByTheNextOpen)
 {
     TempDir dir;
     const std::string db = dir.file("s.dqx");
-    ASSERT_EQ(Db("new " + Quoted(db)), 0);
-    ASSERT_EQ(Db("fill " + Quoted(db) + " 300 --seed 4"), 0);
+    ASSERT_TRUE(NewFilled(db, "300 --seed 4"));
     const std::string next = Text(db);
     ASSERT_EQ(Db("dump " + Quoted(db), dir.file("next.txt")), 0);
     ASSERT_EQ(Db("fill " + Quoted(db) + " 200 --seed 9"), 0);
@@ -339,17 +345,14 @@ TEST(DbTool, AStoppedSaveIsRefusedByReadersAndFinishedByTheNextOpen)
     std::ofstream(db + "~saving", std::ios::binary) << next;
     ASSERT_EQ(::link(db.c_str(), dir.file("second.dqx").c_str()), 0);
 
-    const std::string tool = "'" + Tool() + "' db ";
-    EXPECT_EQ(RunCommand(tool + "verify " + Quoted(db), dir.file("v.err")), 1);
-    EXPECT_NE(Text(dir.file("v.err")).find("was stopped before it finished"), std::string::npos) << Text(dir.file("v.err"));
-    EXPECT_EQ(RunCommand(tool + "dump " + Quoted(dir.file("second.dqx")), dir.file("d.err")), 1);
-    EXPECT_NE(Text(dir.file("d.err")).find("s.dqx~saving. Open it in the program"), std::string::npos)
-        << Text(dir.file("d.err"));
+    const std::string verified = DbErrors("verify " + Quoted(db), dir.file("v.err"), 1);
+    EXPECT_NE(verified.find("was stopped before it finished"), std::string::npos) << verified;
+    const std::string dumped = DbErrors("dump " + Quoted(dir.file("second.dqx")), dir.file("d.err"), 1);
+    EXPECT_NE(dumped.find("s.dqx~saving. Open it in the program"), std::string::npos) << dumped;
     EXPECT_EQ(Text(db), mix);
     EXPECT_EQ(Text(db + "~saving"), next);
 
-    EXPECT_EQ(RunCommand(tool + "repair " + Quoted(db), dir.file("r.err")), 0);
-    EXPECT_EQ(Text(dir.file("r.err")), "") << "nothing was damaged";
+    EXPECT_EQ(DbErrors("repair " + Quoted(db), dir.file("r.err"), 0), "") << "nothing was damaged";
     EXPECT_FALSE(std::ifstream(db + "~saving").good());
     EXPECT_EQ(Db("verify " + Quoted(db)), 0);
     ASSERT_EQ(Db("dump " + Quoted(dir.file("second.dqx")), dir.file("after.txt")), 0);

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/bulk_mail_tiers.h"
@@ -43,17 +45,28 @@ CardRecord& Record(CardRecord& r, const std::map<int32_t, std::string>& fields)
     return r;
 }
 
+// A query of a field by an operator, and whether the record matches it.
+struct QueryCase {
+    int32_t field;
+    uint8_t op;
+    const char* value;
+    bool match;
+};
+
+void ExpectQueries(const CardRecord& r, std::initializer_list<QueryCase> cases)
+{
+    Criteria c;
+    for (const QueryCase& k : cases) {
+        c.query(k.field, k.op, k.value);
+        EXPECT_EQ(QueryMatch(r, c.bytes), k.match) << int(k.op) << " " << k.value;
+    }
+}
+
 TEST(MatchPredicates, QueryOperators)
 {
     CardRecord r;
     Record(r, {{kFieldCity, "Portland"}, {kFieldState, "OR"}, {kFieldZipCode, "97211"}, {kFieldTitle, "   "}});
-    Criteria c;
-    struct Case {
-        int32_t field;
-        uint8_t op;
-        const char* value;
-        bool match;
-    } cases[] = {
+    ExpectQueries(r, {
         {kFieldCity, 0, "port", true},    {kFieldCity, 0, "Portlands", false}, {kFieldCity, 1, "LAND", true},
         {kFieldCity, 2, "tla", true},     {kFieldCity, 3, "tla", false},       {kFieldCity, 4, "Pa", true},
         {kFieldCity, 4, "Portland", false}, {kFieldCity, 4, "Port", true},     {kFieldCity, 4, "port", false},
@@ -61,11 +74,7 @@ TEST(MatchPredicates, QueryOperators)
         {kFieldZipCode, 8, "4", true},    {kFieldZipCode, 9, "4", false},      {kFieldTitle, 10, "", true},
         {kFieldCompany, 10, "", true},    {kFieldCity, 11, "", true},          {kFieldTitle, 11, "", false},
         {kFieldCity, 12, "nothing", true}, {999, 10, "", true},
-    };
-    for (const Case& k : cases) {
-        c.query(k.field, k.op, k.value);
-        EXPECT_EQ(QueryMatch(r, c.bytes), k.match) << int(k.op) << " " << k.value;
-    }
+    });
 }
 
 TEST(MatchPredicates, FindValuesSearchAndCombinedCriteria)
@@ -105,13 +114,7 @@ TEST(MatchPredicates, AccentedLettersMatchInEitherCase)
     // "Übel", "MÜLLER", "Ústí", "ŠŒŽŸ", "Größe 3×4"
     Record(r, {{kFieldFirstName, "\xDC" "bel"}, {kFieldLastName, "M\xDCLLER"}, {kFieldCity, "\xDAst\xED"},
                {kFieldCompany, "\x8A\x8C\x8E\x9F"}, {kFieldTitle, "Gr\xF6\xDF" "e 3\xD7" "4"}});
-    Criteria c;
-    struct Case {
-        int32_t field;
-        uint8_t op;
-        const char* value;
-        bool match;
-    } cases[] = {
+    ExpectQueries(r, {
         {kFieldFirstName, 0, "\xFC" "bel", true},   // übel
         {kFieldLastName, 0, "m\xFCller", true},     // müller
         {kFieldLastName, 1, "\xFCller", true},
@@ -125,11 +128,8 @@ TEST(MatchPredicates, AccentedLettersMatchInEitherCase)
         {kFieldFirstName, 0, "\xFD" "bel", false},  // ý is not Ü
         {kFieldFirstName, 4, "\xFC", false},        // bytes: Ü (DC) < ü (FC)
         {kFieldFirstName, 5, "\xFC", true},
-    };
-    for (const Case& k : cases) {
-        c.query(k.field, k.op, k.value);
-        EXPECT_EQ(QueryMatch(r, c.bytes), k.match) << int(k.op) << " " << k.value;
-    }
+    });
+    Criteria c;
     c.text(dbh::kSelectionValues + 1 * dbh::kFindValueSize, "\xFCll");  // LastName holds "üll"
     EXPECT_TRUE(FindOneMatch(r, c.bytes, true));
     c.text(dbh::kSearchText, "\xFA" "ST");
@@ -290,6 +290,41 @@ protected:
         return data().AddRecord(false, true);
     }
     int32_t Select(const uint8_t* flags, Criteria& c) { return data().BuildSelection(flags, c.bytes); }
+    int32_t SelectAll()
+    {
+        Criteria none;
+        return Select(all, none);
+    }
+    void SortForBulkMail()
+    {
+        SortSpec order;
+        order.bulkMail = 1;
+        data().SetSortSpec(order);
+    }
+    // The index's keys at the places start as given.
+    void ExpectKeysStart(const std::vector<std::pair<size_t, std::string>>& starts)
+    {
+        std::vector<std::string> keys;
+        DbIndexEntry e;
+        data().Index().GoFirst();
+        while (data().Index().GetNext(&e) == 1)
+            keys.push_back(e.key);
+        for (const auto& [at, start] : starts) {
+            ASSERT_LT(at, keys.size());
+            EXPECT_EQ(keys[at].substr(0, start.size()), start) << at;
+        }
+    }
+    // Goes to the record at `position` in index order, then one step on: the
+    // step must land on the record it reports. Gives both records' fields.
+    using Step = std::pair<std::string, std::string>;
+    Step StepFrom(int32_t position, int32_t hereField, int32_t nextField)
+    {
+        EXPECT_GE(data().GotoRecord(position, true, true), 0);
+        std::string here = FieldOf(data().Current(), hereField);
+        const int32_t moved = data().MoveBy(true, 1, true, true);
+        EXPECT_EQ(moved, data().CurrentOffset());
+        return {here, FieldOf(data().Current(), nextField)};
+    }
 
     TempDir dir;
     AlertCapture capture;
@@ -308,7 +343,7 @@ TEST_F(PassesTest, SelectionIndexesLiveRecordsAndCountsTheRest)
     data().SetCurrentAndRead(offsetOfTwo, -1, true, true);
     ASSERT_EQ(data().DeleteRecord(true), 1);
     Criteria none;
-    ASSERT_EQ(Select(all, none), 1);
+    ASSERT_EQ(SelectAll(), 1);
     EXPECT_EQ(data().GetLiveCount(), 19);
     EXPECT_EQ(data().GetDeletedCount(), 1);
     EXPECT_EQ(data().GetStoredCount(), 20);
@@ -381,8 +416,7 @@ TEST_F(PassesTest, TypedFindsTakeAnAccentedFirstLetterInEitherCase)
     Add({{kFieldLastName, "Zoller"}});
     const std::string full = "\xE9" + std::string(29, 'x');  // as long as a LastName is: no space in its key
     Add({{kFieldLastName, full}});
-    Criteria none;
-    ASSERT_EQ(Select(all, none), 1);
+    ASSERT_EQ(SelectAll(), 1);
     // Key order: Adams, Zoller, Ústí, Übel, ærø, éxx…x.
     TypedEntries typed;
     typed.typed[1] = 1;
@@ -426,7 +460,7 @@ TEST_F(PassesTest, CategoriesChangeOnlyTheMaskedBitsOfTheSelection)
     EXPECT_EQ(r.GetCategories(), 0x0014);
     data().ReadRecordAt(out, &r, 0);
     EXPECT_EQ(r.GetCategories(), 0x0002);
-    Select(all, none);
+    SelectAll();
     data().ChangeCategories(flags, kCategoriesSet);
     data().ReadRecordAt(out, &r, 0);
     EXPECT_EQ(r.GetCategories(), 0x0007);
@@ -443,8 +477,7 @@ TEST_F(PassesTest, DuplicatesGoWhateverTheirCategoriesAndTheFirstOfEachStays)
     Add({{kFieldLastName, "Smith"}, {kFieldFirstName, "Amy"}, {kFieldCity, "Austin"}});
     Add({{kFieldLastName, "Jones"}, {kFieldFirstName, "Amy"}});
     Add({{kFieldLastName, "Jones"}, {kFieldFirstName, "Amy"}});
-    Criteria none;
-    ASSERT_EQ(Select(all, none), 1);
+    ASSERT_EQ(SelectAll(), 1);
     EXPECT_EQ(data().DeleteDuplicateRecords(), 3);
     EXPECT_EQ(data().GetLiveCount(), 3);
     EXPECT_EQ(data().GetDeletedCount(), 3);
@@ -468,8 +501,7 @@ TEST_F(PassesTest, DuplicatesAreFoundAcrossCaseOfTheNameAndOnlyWhenEveryFieldIsE
     Add({{kFieldLastName, "smith"}, {kFieldFirstName, "Amy"}});
     Add({{kFieldLastName, "Smith"}, {kFieldFirstName, "Amy"}});
     Add({{kFieldLastName, "smith"}, {kFieldFirstName, "Amy"}});
-    Criteria none;
-    ASSERT_EQ(Select(all, none), 1);
+    ASSERT_EQ(SelectAll(), 1);
     EXPECT_EQ(data().DeleteDuplicateRecords(), 2);
     EXPECT_EQ(data().GetLiveCount(), 2);
 
@@ -501,7 +533,7 @@ TEST_F(PassesTest, DuplicatesAreFoundAcrossCaseOfTheNameAndOnlyWhenEveryFieldIsE
         file.put('8');
     }
     ASSERT_TRUE(db.Open(DbPath(dir.file("p.dqx"))));
-    ASSERT_EQ(Select(all, none), 1);
+    ASSERT_EQ(SelectAll(), 1);
     EXPECT_EQ(data().DeleteDuplicateRecords(), 1);
     EXPECT_EQ(data().GetLiveCount(), 2 + kBodyFieldCount + 1);
 }
@@ -520,8 +552,7 @@ TEST_F(PassesTest, DuplicatesEqualOnlyWithQuestionMarksAreKeptAndCounted)
     Add({{kFieldLastName, "Smith"}, {kFieldCustom1, "Call"}});
     Add({{kFieldLastName, "Smith"}, {kFieldCustom1, "Call"}});
     Add({{kFieldLastName, "Smith"}, {kFieldCustom1, "Call"}});
-    Criteria none;
-    ASSERT_EQ(Select(all, none), 1);
+    ASSERT_EQ(SelectAll(), 1);
     std::vector<DuplicateCounts> asked;
     DuplicateCounts counts;
     EXPECT_EQ(data().DeleteDuplicateRecords([&](const DuplicateCounts& c) { asked.push_back(c); return false; },
@@ -570,33 +601,17 @@ TEST_F(PassesTest, BulkMailPresortTiersAndTheFirstClassMinimum)
     add("12346", 9);
     add("12345", 10);
     add("55501", 479);  // groups of ten: all of them tier 0
-    SortSpec order;
-    order.bulkMail = 1;
-    data().SetSortSpec(order);
-    Criteria none;
-    Select(all, none);
+    SortForBulkMail();
+    SelectAll();
     EXPECT_EQ(data().GetLiveCount(), 0);  // 499 records
     EXPECT_EQ(capture.lastText(), "The number of records is less than 500.");
 
     add("77701", 1);
-    Select(all, none);
+    SelectAll();
     ASSERT_EQ(data().GetLiveCount(), 500);
-    std::vector<std::string> keys;
-    DbIndexEntry e;
-    data().Index().GoFirst();
-    while (data().Index().GetNext(&e) == 1)
-        keys.push_back(e.key);
-    EXPECT_EQ(keys[0].substr(0, 6), "012345");
-    EXPECT_EQ(keys[10].substr(0, 6), "055501");
-    EXPECT_EQ(keys[489].substr(0, 6), "112346");
-    EXPECT_EQ(keys[498].substr(0, 6), "112399");
-    EXPECT_EQ(keys[499].substr(0, 6), "377701");
+    ExpectKeysStart({{0, "012345"}, {10, "055501"}, {489, "112346"}, {498, "112399"}, {499, "377701"}});
     // Records stay reachable by their keys in bulk-mail order.
-    ASSERT_GE(data().GotoRecord(498, true, true), 0);
-    EXPECT_EQ(FieldOf(data().Current(), kFieldZipCode), "12399");
-    const int32_t moved = data().MoveBy(true, 1, true, true);
-    EXPECT_EQ(moved, data().CurrentOffset());
-    EXPECT_EQ(FieldOf(data().Current(), kFieldZipCode), "77701");
+    EXPECT_EQ(StepFrom(498, kFieldZipCode, kFieldZipCode), Step("12399", "77701"));
 }
 
 // Bulk-mail postage is for US addresses: a record whose Country names
@@ -615,33 +630,17 @@ TEST_F(PassesTest, BulkMailSetsAddressesAbroadApartAfterEveryTier)
     add("00-001", "Poland", 10);
     add("01067", "Germany", 20);
     add("0154", "Norway", 460);
-    SortSpec order;
-    order.bulkMail = 1;
-    data().SetSortSpec(order);
-    Criteria none;
-    ASSERT_EQ(Select(all, none), 1);
+    SortForBulkMail();
+    ASSERT_EQ(SelectAll(), 1);
     ASSERT_EQ(data().GetLiveCount(), 500);
     EXPECT_EQ(data().BulkMailAbroad(), 490);
-    std::vector<std::string> keys;
-    DbIndexEntry e;
-    data().Index().GoFirst();
-    while (data().Index().GetNext(&e) == 1)
-        keys.push_back(e.key);
     // Boston's ten make a 3-digit group of their own.
-    EXPECT_EQ(keys[0].substr(0, 6), "102108");
-    EXPECT_EQ(keys[9].substr(0, 6), "102110");
-    EXPECT_EQ(keys[10].substr(0, 7), "A00-001");
-    EXPECT_EQ(keys[20].substr(0, 6), "A01067");
-    EXPECT_EQ(keys[499].substr(0, 5), "A0154");
+    ExpectKeysStart({{0, "102108"}, {9, "102110"}, {10, "A00-001"}, {20, "A01067"}, {499, "A0154"}});
     // A record abroad is found by its key as any other.
-    ASSERT_GE(data().GotoRecord(20, true, true), 0);
-    EXPECT_EQ(FieldOf(data().Current(), kFieldCountry), "Germany");
-    const int32_t moved = data().MoveBy(true, 1, true, true);
-    EXPECT_EQ(moved, data().CurrentOffset());
-    EXPECT_EQ(FieldOf(data().Current(), kFieldZipCode), "01067");
+    EXPECT_EQ(StepFrom(20, kFieldCountry, kFieldZipCode), Step("Germany", "01067"));
     // Without the bulk-mail order nothing is set apart.
     data().SetSortSpec(SortSpec{});
-    ASSERT_EQ(Select(all, none), 1);
+    ASSERT_EQ(SelectAll(), 1);
     EXPECT_EQ(data().BulkMailAbroad(), 0);
 }
 
@@ -681,12 +680,11 @@ TEST_F(PassesTest, AQueryOnTheOrderedFieldSelectsWhatAPassOverTheFileWould)
                        std::to_string(data().GetDeletedCount()) + " " + std::to_string(data().GetNewCount()));
         return seen;
     };
-    Criteria none;
     for (const char* value :
          {"will", "WILLIAMS", "w", "wI", "williamsonx", "Willi\xE9", "Wil l", "will ", "zz", "o'b", "V",
           "\xFC" "bel", "\xDC", "m\xFC", "MILLI\xC9", "\xDF"}) {
         SCOPED_TRACE(value);
-        ASSERT_EQ(Select(all, none), 1);
+        ASSERT_EQ(SelectAll(), 1);
         Criteria q;
         PutU16LE(q.bytes, 3);
         q.query(kFieldLastName, 0, value);
@@ -701,11 +699,11 @@ TEST_F(PassesTest, AQueryOnTheOrderedFieldSelectsWhatAPassOverTheFileWould)
     Criteria q;
     PutU16LE(q.bytes, 3);
     q.query(kFieldLastName, 0, "wil");
-    Select(all, none);
+    SelectAll();
     AddSample(data(), n);
     Select(all, q);
     EXPECT_FALSE(data().SelectionFromIndex());
-    Select(all, none);
+    SelectAll();
     q.query(kFieldFirstName, 0, "First");
     Select(all, q);
     EXPECT_FALSE(data().SelectionFromIndex());
@@ -723,9 +721,8 @@ TEST_F(PassesTest, AnIndexBuiltAgainInItsOwnFileClosesAsANewOneWould)
     SortSpec byZip;
     byZip.fields[0] = kFieldZipCode;
     byZip.fields[1] = kFieldFirstName;
-    Criteria none;
     data().SetSortSpec(byZip);
-    ASSERT_EQ(Select(all, none), 1);
+    ASSERT_EQ(SelectAll(), 1);
     Criteria q;
     PutU16LE(q.bytes, 3);
     q.query(kFieldState, 0, "c");

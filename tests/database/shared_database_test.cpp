@@ -146,19 +146,11 @@ TEST_F(LinkedDatabase, APackKilledAtAnyStepLeavesTheRecordsWholeByEitherName)
     const std::multiset<std::string> before = NextOpen();
     ASSERT_EQ(before.size(), 3000u);
     Restore();
-    std::vector<std::string> steps;
-    {
-        KillingDisk counting;
-        Pack(path_);
-        for (int64_t k = 1; k <= counting.steps(); ++k)
-            steps.push_back(counting.step(k));
-    }
+    const std::vector<std::string> steps = StepsOf([this] { Pack(path_); });
     ASSERT_LT(std::filesystem::file_size(file_), old_.size()) << "packed";
     ASSERT_TRUE(std::filesystem::equivalent(file_, dir_.file("other.dqx"))) << "written in place";
     // Every step from the pack's first write into its new file on.
-    size_t first = 0;
-    while (first < steps.size() && steps[first].find("linked.dqx~") == std::string::npos)
-        ++first;
+    const size_t first = FirstStepNaming(steps, "linked.dqx~");
     ASSERT_LT(first + 8, steps.size());
     std::printf("killed at  step                                   the next open found\n");
     for (size_t k = first + 1; k <= steps.size(); ++k) {

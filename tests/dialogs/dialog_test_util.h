@@ -2,6 +2,8 @@
 // way the user does, and an owner standing in for a database document.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -47,6 +49,17 @@ struct TestOwner : FilteredEditOwner {
 
 // Presses the dialog's OK button.
 inline void ClickOk(QDialog& dialog) { dialog.findChild<QPushButton*>("ok")->click(); }
+
+// Empties the combo and presses OK: the dialog takes it, the field left as
+// it is (its flag cleared in the record it gives back).
+template <typename D>
+void ExpectEmptiedComboTakenAsUnchanged(D& dialog, QComboBox* combo, uint32_t flag)
+{
+    TypeIntoCombo(combo, "");
+    ClickOk(dialog);
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.Record().flags & flag, 0u);
+}
 
 // Shows a dialog and lets it open.
 template <typename D>

@@ -485,10 +485,7 @@ TEST_F(LineInfoTest, TypedWidthsAndShadesAreTakenOnlyAsWholeNumbersFrom0To100)
     mixed.SetRecord(in);
     Open(mixed);
     TypeIntoCombo(mixed.LineWidth(), "7");
-    TypeIntoCombo(mixed.LineWidth(), "");
-    ClickOk(mixed);
-    EXPECT_EQ(mixed.result(), int(QDialog::Accepted));
-    EXPECT_EQ(mixed.Record().flags & kFieldLineWidth, 0u);
+    ExpectEmptiedComboTakenAsUnchanged(mixed, mixed.LineWidth(), kFieldLineWidth);
 }
 
 TEST_F(LineInfoTest, CapsPaneDrawsTheLineInItsColour)

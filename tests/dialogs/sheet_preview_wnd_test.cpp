@@ -6,24 +6,12 @@
 #include "dialogs/sheet_preview_wnd.h"
 #include "foundation/byte_order.h"
 #include "foundation/handle.h"
+#include "support/two_by_five_sheet.h"
 
 namespace {
 
 constexpr QRgb kGreen = 0x00FF00;
 constexpr QRgb kGrey = 0xC0C0C0;
-
-// Two columns of five 252 x 144 point cards, no gaps, centred on a letter
-// sheet.
-SheetLabelLayout TwoByFive()
-{
-    SheetLabelLayout l;
-    l.cardWidth = 252;
-    l.cardHeight = 144;
-    l.columns = 2;
-    l.rows = 5;
-    l.centred = 1;
-    return l;
-}
 
 std::vector<uint32_t> Words(Handle grid)
 {
@@ -38,9 +26,7 @@ protected:
     void SetUp() override
     {
         window.resize(200, 250);
-        const IntRect printable{18, 18, 594, 774};
-        window.SetSheetSize(IntSize{612, 792}, &printable);
-        window.SetLabelType(TwoByFive());
+        ShowTwoByFive(window);
     }
     QRgb At(int x, int y) { return window.grab().toImage().pixel(x, y) & 0xFFFFFF; }
     QRgb Paper() { return 0xFFFFFF; }

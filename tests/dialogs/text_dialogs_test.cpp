@@ -420,10 +420,7 @@ TEST_F(CharInfoTest, TypedSizesAndShadesAreTakenOnlyWithinTheirRanges)
     TypeIntoCombo(shade.Shade(), "101");
     ClickOk(shade);
     EXPECT_EQ(alerts.lastText(), "Please enter an integer between 0 and 100.");
-    TypeIntoCombo(shade.Shade(), "");
-    ClickOk(shade);
-    EXPECT_EQ(shade.result(), int(QDialog::Accepted));
-    EXPECT_EQ(shade.Record().flags & kCharShade, 0u);
+    ExpectEmptiedComboTakenAsUnchanged(shade, shade.Shade(), kCharShade);
 }
 
 TEST_F(CharInfoTest, WithoutExtendedStylesTheirBoxesKeepTheirValues)

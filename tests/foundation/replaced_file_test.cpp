@@ -72,6 +72,16 @@ protected:
             GTEST_SKIP() << "a second user needs root to be played";
         ASSERT_TRUE(shared_.ok());
     }
+    // Two files of root's in the folder, opened to all: one anybody may
+    // write, holding `openText`, and one only root may, holding "root's".
+    void PutRootsFiles(const std::string& open, const char* openText, const std::string& closed)
+    {
+        ASSERT_EQ(::chmod(shared_.path().c_str(), 0777), 0);
+        PutFile(open, openText);
+        PutFile(closed, "root's");
+        ASSERT_EQ(::chmod(open.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(closed.c_str(), 0644), 0);
+    }
     SharedFolder shared_;
 };
 
@@ -240,13 +250,9 @@ TEST_F(SharedFiles, ALinkPlantedBetweenTheLookAndTheWriteIsNeverWrittenThrough)
 TEST_F(SharedFiles, AnotherUsersFileIsWrittenInPlaceWhereTheUserMayOrRefused)
 {
     // root's files in a folder open to all; nobody saves over them.
-    ASSERT_EQ(::chmod(shared_.path().c_str(), 0777), 0);
     const std::string open = shared_.file("open.pdf");
     const std::string closed = shared_.file("closed.pdf");
-    PutFile(open, "root's");
-    PutFile(closed, "root's");
-    ASSERT_EQ(::chmod(open.c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(closed.c_str(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(PutRootsFiles(open, "root's", closed));
     const ino_t inode = StatOf(open).st_ino;
     {
         AsAnotherUser other(shared_.path());
@@ -269,13 +275,9 @@ TEST_F(SharedFiles, AnotherUsersFileIsWrittenInPlaceWhereTheUserMayOrRefused)
 // beside a file of root's that user may not write changes nothing.
 TEST_F(SharedFiles, AStoppedSavesCopyIsTakenOnlyWhereItsMakerMayWriteTheFile)
 {
-    ASSERT_EQ(::chmod(shared_.path().c_str(), 0777), 0);
     const std::string open = shared_.file("open.lqx");
     const std::string closed = shared_.file("closed.lqx");
-    PutFile(open, "half new, half old");
-    PutFile(closed, "root's");
-    ASSERT_EQ(::chmod(open.c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(closed.c_str(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(PutRootsFiles(open, "half new, half old", closed));
     {
         AsAnotherUser other(shared_.path());
         PutFile(open + "~saving", "nobody's whole save");

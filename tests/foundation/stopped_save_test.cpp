@@ -93,13 +93,7 @@ TEST_F(StoppedSave, KilledAtEveryStepTheNextOpenFindsTheOldFileOrTheNewWhole)
     for (const auto& [old, next] : {std::pair{Pattern(1, 200000), Pattern(2, 300000)},
                                     std::pair{Pattern(3, 300000), Pattern(4, 140000)}}) {
         Prepare(old);
-        std::vector<std::string> steps;
-        {
-            KillingDisk counting;
-            Save(next);
-            for (int64_t k = 1; k <= counting.steps(); ++k)
-                steps.push_back(counting.step(k));
-        }
+        const std::vector<std::string> steps = StepsOf([&, next = next] { Save(next); });
         ASSERT_EQ(FileText(target_), next);
         ASSERT_EQ(FileText(other_), next);
         ASSERT_EQ(FileText(copy_), "<missing>");

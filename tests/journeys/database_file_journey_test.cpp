@@ -71,12 +71,16 @@ std::string Squeezed(std::string text)
 
 class DatabaseFileJourney : public JourneyTest {
 protected:
+    // The database opened through File > Open; null if it did not open.
+    CDBDocument* OpenDatabase(const std::string& path)
+    {
+        OnNextDialog(ChooseFile(path));
+        return Trigger("File > Open > Database...") ? DatabaseDocument() : nullptr;
+    }
     // A copy of the sample contacts, opened through File > Open.
     CDBDocument* OpenContacts(const std::string& as = "Contacts.dqx")
     {
-        OnNextDialog(ChooseFile(CopySample("Contacts.dqx", as)));
-        Trigger("File > Open > Database...");
-        return DatabaseDocument();
+        return OpenDatabase(CopySample("Contacts.dqx", as));
     }
 
     // The records of a database file, each its dump's fields; the window
@@ -101,17 +105,24 @@ protected:
         return values;
     }
 
+    // Types the text over the current record's Title, and Return.
+    void EnterTitle(const QString& text)
+    {
+        QLineEdit* title = DatabaseDocument()->FieldEdit(2);
+        title->setFocus();
+        title->selectAll();
+        Type(text, title);
+        Key(Qt::Key_Return, Qt::NoModifier, title);
+    }
+
     // The Print dialog sent to a PDF file.
     static DialogDriver PrintTo(const std::string& pdf)
     {
-        return [pdf](QWidget* dialog) {
-            auto* print = As<CDlgPrint>(dialog);
-            if (!print)
-                return;
+        return Driving<CDlgPrint>([pdf](CDlgPrint* print) {
             print->PrinterList()->setCurrentIndex(print->PdfEntry());
             print->FileEdit()->setText(QString::fromStdString(pdf));
             print->accept();
-        };
+        });
     }
 };
 
@@ -171,9 +182,7 @@ TEST_F(DatabaseFileJourney, AnOpenThatFailsNamesTheFileItIsAbout)
 TEST_F(DatabaseFileJourney, AnEditToADatabaseReplacedUnderItsWindowIsSavedElsewhere)
 {
     const std::string path = CopySample("Contacts.dqx");
-    OnNextDialog(ChooseFile(path));
-    ASSERT_TRUE(Trigger("File > Open > Database..."));
-    ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
+    ASSERT_NE(OpenDatabase(path), nullptr) << alerts.lastText();
     // Another program puts a new database in its place.
     const std::string theirs = TempFile("Theirs.dqx");
     Tool("db new '" + theirs + "'");
@@ -188,8 +197,7 @@ TEST_F(DatabaseFileJourney, AnEditToADatabaseReplacedUnderItsWindowIsSavedElsewh
     const std::string rescued = TempFile("Rescued.dqx");
     OnNextDialog(ChooseFile(rescued));
     Key(Qt::Key_Return, Qt::NoModifier, title);
-    EXPECT_NE(alerts.lastText().find("Contacts.dqx is no longer the file this window opened"), std::string::npos)
-        << alerts.lastText();
+    EXPECT_TRUE(AlertSaid("Contacts.dqx is no longer the file this window opened"));
     EXPECT_EQ(PendingDialogs(), 0u);
     char name[256] = {};
     PathRecordGetFileName(&DatabaseDocument()->Path(), name, sizeof name);
@@ -228,10 +236,8 @@ TEST_F(DatabaseFileJourney, MessagesNameTheFileAndALineOfWindowsTextKeepsItsLett
     OnNextDialog(Accept());
     ASSERT_TRUE(Trigger("File > Import Database..."));
     EXPECT_EQ(PendingDialogs(), 0u);
-    EXPECT_NE(alerts.lastText().find("1 line of the file is not UTF-8 as the rest of it is; it was read as Windows "
-                                     "text (line 3 of the file)."),
-              std::string::npos)
-        << alerts.lastText();
+    EXPECT_TRUE(AlertSaid("1 line of the file is not UTF-8 as the rest of it is; it was read as Windows text (line 3 "
+                          "of the file)."));
     std::vector<std::string> imported;
     for (const auto& record : Records(TempFile("Contacts.dqx")))
         if (record[kDumpLastName] == "M\xFCller" || record[kDumpLastName] == "Dubois" ||
@@ -250,21 +256,12 @@ TEST_F(DatabaseFileJourney, MessagesNameTheFileAndALineOfWindowsTextKeepsItsLett
 TEST_F(DatabaseFileJourney, AnEditToADatabaseCopiedOverInPlaceIsSavedElsewhere)
 {
     const std::string path = CopySample("Contacts.dqx");
-    OnNextDialog(ChooseFile(path));
-    ASSERT_TRUE(Trigger("File > Open > Database..."));
-    ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
-    const auto editTitle = [this](const QString& text) {
-        QLineEdit* title = DatabaseDocument()->FieldEdit(2);
-        title->setFocus();
-        title->selectAll();
-        Type(text, title);
-        Key(Qt::Key_Return, Qt::NoModifier, title);
-    };
-    editTitle("Ours");
+    ASSERT_NE(OpenDatabase(path), nullptr) << alerts.lastText();
+    EnterTitle("Ours");
     ASSERT_TRUE(Trigger("Database > New Record"));
-    editTitle("Ours too");
+    EnterTitle("Ours too");
     DatabaseDocument()->GotoRow(1);
-    editTitle("Ours again");
+    EnterTitle("Ours again");
     EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
 
     const auto copyOver = [this, &path](int seed) {
@@ -281,10 +278,8 @@ TEST_F(DatabaseFileJourney, AnEditToADatabaseCopiedOverInPlaceIsSavedElsewhere)
     const std::string replacement = copyOver(5);
     const std::string rescued = TempFile("Rescued.dqx");
     OnNextDialog(ChooseFile(rescued));
-    editTitle("Rescuer");
-    EXPECT_NE(alerts.lastText().find("Contacts.dqx has been changed by another program since this window read it"),
-              std::string::npos)
-        << alerts.lastText();
+    EnterTitle("Rescuer");
+    EXPECT_TRUE(AlertSaid("Contacts.dqx has been changed by another program since this window read it"));
     EXPECT_EQ(PendingDialogs(), 0u);
     EXPECT_EQ(ReadFileBytes(path), replacement);
     const std::string saved = Tool("db dump '" + rescued + "'");
@@ -295,8 +290,7 @@ TEST_F(DatabaseFileJourney, AnEditToADatabaseCopiedOverInPlaceIsSavedElsewhere)
     alerts.clear();
     const std::string second = copyOver(6);
     ASSERT_TRUE(Trigger("File > Close"));
-    EXPECT_NE(alerts.lastText().find("Contacts.dqx has been changed by another program"), std::string::npos)
-        << alerts.lastText();
+    EXPECT_TRUE(AlertSaid("Contacts.dqx has been changed by another program"));
     EXPECT_EQ(ReadFileBytes(path), second);
     EXPECT_NE(Tool("db verify '" + path + "'").find("3 records, 0 deleted, 0 new: sound"), std::string::npos);
 }
@@ -311,22 +305,13 @@ TEST_F(DatabaseFileJourney, ACancelledSaveOfAnEditToADatabaseCopiedOverAsksBefor
 {
     const std::string path = CopySample("Contacts.dqx");
     const std::vector<std::string> ours = Split(Tool("db dump '" + path + "'"), '\n');
-    OnNextDialog(ChooseFile(path));
-    ASSERT_TRUE(Trigger("File > Open > Database..."));
-    ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
+    ASSERT_NE(OpenDatabase(path), nullptr) << alerts.lastText();
     const auto copyOver = [this, &path](int seed) {
         const std::string theirs = TempFile("Theirs" + std::to_string(seed) + ".dqx");
         Tool("db new '" + theirs + "'");
         Tool("db fill '" + theirs + "' 3 --seed " + std::to_string(seed));
         std::filesystem::copy_file(theirs, path, std::filesystem::copy_options::overwrite_existing);
         return ReadFileBytes(path);
-    };
-    const auto commitTitle = [this](const QString& text) {
-        QLineEdit* title = DatabaseDocument()->FieldEdit(2);
-        title->setFocus();
-        title->selectAll();
-        Type(text, title);
-        Key(Qt::Key_Return, Qt::NoModifier, title);
     };
     const auto files = [this] {
         std::vector<std::string> names;
@@ -340,14 +325,13 @@ TEST_F(DatabaseFileJourney, ACancelledSaveOfAnEditToADatabaseCopiedOverAsksBefor
     const std::string rescued = TempFile("Rescued.dqx");
     OnNextDialog(Reject());
     OnNextDialog(ChooseFile(rescued));
-    commitTitle("Rescuer");
+    EnterTitle("Rescuer");
     EXPECT_EQ(PendingDialogs(), 0u);
     ASSERT_EQ(alerts.boxes().size(), 2u) << alerts.lastText();
     EXPECT_NE(alerts.boxes()[0].text.find("Save the record you were editing in a new database first?"),
               std::string::npos)
         << alerts.boxes()[0].text;
-    EXPECT_NE(alerts.lastText().find("has not been saved anywhere: its changes will be lost"), std::string::npos)
-        << alerts.lastText();
+    EXPECT_TRUE(AlertSaid("has not been saved anywhere: its changes will be lost"));
     EXPECT_EQ(DialogTitles(), (std::vector<QString>{"Open", "Save Record As:", "Save Record As:"}));
     EXPECT_EQ(ReadFileBytes(path), replacement);
     EXPECT_EQ(DatabaseDocument()->RowCount(), 3);
@@ -378,11 +362,11 @@ TEST_F(DatabaseFileJourney, ACancelledSaveOfAnEditToADatabaseCopiedOverAsksBefor
         alerts.answer(kIdCancel);
         Reject()(dialog);
     });
-    commitTitle("Dropped");
+    EnterTitle("Dropped");
     alerts.answer(kIdOk);
     EXPECT_EQ(PendingDialogs(), 0u);
     ASSERT_EQ(alerts.boxes().size(), 2u) << alerts.lastText();
-    EXPECT_NE(alerts.lastText().find("its changes will be lost"), std::string::npos) << alerts.lastText();
+    EXPECT_TRUE(AlertSaid("its changes will be lost"));
     EXPECT_EQ(files(), before);
     EXPECT_EQ(ReadFileBytes(path), second);
     EXPECT_EQ(Tool("db dump '" + rescued + "'"), saved[0] + "\n" + saved[1] + "\n");
@@ -401,10 +385,7 @@ TEST_F(DatabaseFileJourney, ACsvFileOfAnotherProgramImportsIntoTheRightFields)
                         "\"\xC5\x81ukasz\",\"Nowak\",\"Caf\xC3\xA9 \"\"Zorba\"\"\",\"Gda\xC5\x84sk\"\r\n");
     ASSERT_TRUE(Enabled("File > Import Database..."));
     OnNextDialog(ChooseFile(csv));
-    OnNextDialog([this](QWidget* dialog) {
-        auto* import = As<CDlgImportDB>(dialog);
-        if (!import)
-            return;
+    OnNextDialog(Driving<CDlgImportDB>([this](CDlgImportDB* import) {
         // The quoted mode was guessed; the first record shows whole.
         EXPECT_EQ(import->Delimiter()->currentText(), "Double Quotes AND Comma");
         const auto* left = import->FieldList()->Left();
@@ -425,12 +406,12 @@ TEST_F(DatabaseFileJourney, ACsvFileOfAnotherProgramImportsIntoTheRightFields)
         EXPECT_STREQ((*import->FieldList()->Right())[2].text, "Company");
         EXPECT_STREQ((*import->FieldList()->Right())[3].text, "City");
         import->accept();
-    });
+    }));
     ASSERT_TRUE(Trigger("File > Import Database..."));
     EXPECT_EQ(PendingDialogs(), 0u);
     EXPECT_EQ(DatabaseDocument()->Data().GetLiveCount(), 26);
     // The two characters that have no place were stored as "?" and counted.
-    EXPECT_NE(alerts.lastText().find("2 characters"), std::string::npos) << alerts.lastText();
+    EXPECT_TRUE(AlertSaid("2 characters"));
 
     const auto records = Records(TempFile("Contacts.dqx"));
     ASSERT_EQ(records.size(), 26u);
@@ -457,10 +438,7 @@ TEST_F(DatabaseFileJourney, AnAddressBookWithLongNotesAndColumnsPastThe21stImpor
     WriteFileBytes(csv, file.bytes);
     OnNextDialog(ChooseFile(csv));
     std::set<int32_t> taken;  // the file's columns that feed a field
-    OnNextDialog([&](QWidget* dialog) {
-        auto* import = As<CDlgImportDB>(dialog);
-        if (!import)
-            return;
+    OnNextDialog(Driving<CDlgImportDB>([&](CDlgImportDB* import) {
         CImportFieldListBox* list = import->FieldList();
         ASSERT_EQ(list->Rows(), file.columns);
         const auto onRight = [list](int row) {
@@ -494,7 +472,7 @@ TEST_F(DatabaseFileJourney, AnAddressBookWithLongNotesAndColumnsPastThe21stImpor
             if (column > 0)
                 taken.insert(column);
         import->accept();
-    });
+    }));
     alerts.clear();
     ASSERT_TRUE(Trigger("File > Import Database..."));
     EXPECT_EQ(PendingDialogs(), 0u);
@@ -513,17 +491,13 @@ TEST_F(DatabaseFileJourney, AnAddressBookWithLongNotesAndColumnsPastThe21stImpor
             leftOut += !texts[i]->empty() && !taken.count(file.at[i]) ? 1 : 0;
     }
     ASSERT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
-    EXPECT_NE(alerts.lastText().find(std::to_string(leftOut) +
-                                     " fields were left out: no database field takes their columns (the first: "
-                                     "column " + std::to_string(firstLeftOut) + " of line 1 of the file)."),
-              std::string::npos)
-        << alerts.lastText();
+    EXPECT_TRUE(AlertSaid(std::to_string(leftOut) +
+                          " fields were left out: no database field takes their columns (the first: column " +
+                          std::to_string(firstLeftOut) + " of line 1 of the file)."));
     // The 40-line note is the one text of a contact cut; of the header's
     // names, "Home State" (in State).
-    EXPECT_NE(alerts.lastText().find("2 fields were longer than their database fields hold and were cut to fit (the "
-                                     "first: the State of line 1 of the file, cut to 4 characters)."),
-              std::string::npos)
-        << alerts.lastText();
+    EXPECT_TRUE(AlertSaid("2 fields were longer than their database fields hold and were cut to fit (the first: the "
+                          "State of line 1 of the file, cut to 4 characters)."));
 
     std::multiset<std::string> imported;
     for (const auto& record : Records(TempFile("Contacts.dqx")))
@@ -537,13 +511,10 @@ TEST_F(DatabaseFileJourney, ExportWritesWhatImportReadsBackIntoANewDatabase)
 {
     ASSERT_NE(OpenContacts(), nullptr) << alerts.lastText();
     const std::string text = TempFile("contacts_out.txt");
-    OnNextDialog([](QWidget* dialog) {
-        auto* exportDialog = As<CDlgExportDB>(dialog);
-        if (!exportDialog)
-            return;
+    OnNextDialog(Driving<CDlgExportDB>([](CDlgExportDB* exportDialog) {
         exportDialog->Delimiter()->setCurrentText("Double Quotes AND Comma");
         exportDialog->accept();
-    });
+    }));
     OnNextDialog(ChooseFile(text));
     ASSERT_TRUE(Trigger("File > Export > Database..."));
     const std::string written = ReadFileBytes(text);
@@ -558,13 +529,10 @@ TEST_F(DatabaseFileJourney, ExportWritesWhatImportReadsBackIntoANewDatabase)
     ASSERT_TRUE(Trigger("File > New > Database..."));
     ASSERT_NE(DatabaseDocument(), nullptr);
     OnNextDialog(ChooseFile(text));
-    OnNextDialog([](QWidget* dialog) {
-        auto* import = As<CDlgImportDB>(dialog);
-        if (!import)
-            return;
+    OnNextDialog(Driving<CDlgImportDB>([](CDlgImportDB* import) {
         EXPECT_EQ(import->Delimiter()->currentIndex(), 5);
         import->accept();
-    });
+    }));
     ASSERT_TRUE(Trigger("File > Import Database..."));
     auto back = Records(copy);
     // The blank record a new database starts on stays blank.
@@ -581,14 +549,11 @@ TEST_F(DatabaseFileJourney, TheFileReportListsTheSelectionInColumns)
 {
     ASSERT_NE(OpenContacts(), nullptr) << alerts.lastText();
     const std::string report = TempFile("report.txt");
-    OnNextDialog([](QWidget* dialog) {
-        auto* reportDialog = As<CDlgReportDB>(dialog);
-        if (!reportDialog)
-            return;
+    OnNextDialog(Driving<CDlgReportDB>([](CDlgReportDB* reportDialog) {
         EXPECT_EQ(reportDialog->Kind()->currentText(), "Tabular");
         EXPECT_FALSE(reportDialog->MaxLength()->isEnabled());
         reportDialog->accept();
-    });
+    }));
     OnNextDialog(ChooseFile(report));
     ASSERT_TRUE(Trigger("File > Export > Database Report..."));
     const std::vector<std::string> lines = Split(ReadFileBytes(report), '\n');
@@ -603,15 +568,12 @@ TEST_F(DatabaseFileJourney, QuickDatabaseReportPrintsThroughThePrintDialog)
     ASSERT_NE(OpenContacts(), nullptr) << alerts.lastText();
     const std::string pdf = TempFile("report.pdf");
     OnNextDialog(Accept());  // the Report dialog as it opens: tabular
-    OnNextDialog([pdf](QWidget* dialog) {
-        auto* print = As<CDlgPrint>(dialog);
-        if (!print)
-            return;
+    OnNextDialog(Driving<CDlgPrint>([pdf](CDlgPrint* print) {
         // A listing asks for the printer and the copies only.
         EXPECT_FALSE(print->AllButton()->isVisibleTo(print));
         EXPECT_FALSE(print->SkipCardsButton()->isVisibleTo(print));
-        PrintTo(pdf)(dialog);
-    });
+        PrintTo(pdf)(print);
+    }));
     ASSERT_TRUE(Trigger("File > Print > Quick Database Report..."));
     const std::string text = PdfText(pdf);
     if (text.empty())
@@ -629,9 +591,7 @@ TEST_F(DatabaseFileJourney, BulkMailRecordsPrintOnlyAfterTheSortWasApplied)
     const std::string big = TempFile("Big.dqx");
     Tool("db new '" + big + "'");
     Tool("db fill '" + big + "' 250 --seed 7");
-    OnNextDialog(ChooseFile(big));
-    ASSERT_TRUE(Trigger("File > Open > Database..."));
-    ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
+    ASSERT_NE(OpenDatabase(big), nullptr) << alerts.lastText();
     const auto choose = [](int mode) {
         return [mode](QWidget* dialog) {
             if (!As<CDlgBulkMailSort>(dialog))
@@ -670,9 +630,7 @@ TEST_F(DatabaseFileJourney, BulkMailSetsAddressesAbroadApartAndTheSortBarSaysSo)
                            "Jens\tBauer\t\t\tAltmarkt 1\t\tDresden\t\t01067\tGermany\n"
                            "Ola\tHansen\t\t\tKarl Johans gate 1\t\tOslo\t\t0154\tNorway\n");
     Tool("dbdoc import '" + path + "' '" + abroad + "' --delimiter 2");
-    OnNextDialog(ChooseFile(path));
-    ASSERT_TRUE(Trigger("File > Open > Database..."));
-    ASSERT_NE(DatabaseDocument(), nullptr) << alerts.lastText();
+    ASSERT_NE(OpenDatabase(path), nullptr) << alerts.lastText();
     QComboBox* sortBy = MainWindow()->DatabaseBar()->SortCombo();
     const int lastName = sortBy->currentIndex();
 

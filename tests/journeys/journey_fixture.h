@@ -174,6 +174,15 @@ protected:
         }
         return expected;
     }
+    // A driver that drives the dialog as the kind it expects (As).
+    template <class Dialog>
+    static DialogDriver Driving(std::function<void(Dialog*)> drive)
+    {
+        return [drive](QWidget* dialog) {
+            if (auto* expected = As<Dialog>(dialog))
+                drive(expected);
+        };
+    }
     // Database > Query... answered: the records whose last name contains
     // the text.
     static DialogDriver LastNameContains(const QString& text);
@@ -295,6 +304,13 @@ protected:
     std::string PdfXml(const std::string& pdf);
 
     AlertCapture alerts;
+    // Whether the last message box said the words; a failure shows what it said.
+    ::testing::AssertionResult AlertSaid(const std::string& words) const
+    {
+        if (alerts.lastText().find(words) != std::string::npos)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the last message said: " << alerts.lastText();
+    }
 
 private:
     static DialogDriver PrintToFile(bool postScript, const std::string& file);

@@ -56,11 +56,11 @@ void ProcessEvents()
         QCoreApplication::processEvents();
 }
 
-// On the wizard's first page: Business Cards, then Next.
-void ChooseBusinessCards(CDlgWizard* sheet)
+// On the wizard's first page: the kind of document, then Next.
+void ChooseDocumentType(CDlgWizard* sheet, const QString& kind)
 {
     QTreeWidget* types = static_cast<CPgWiz_1*>(sheet->Page(kPageDocumentType))->Tree();
-    types->setCurrentItem(types->findItems("Business Cards", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+    types->setCurrentItem(types->findItems(kind, Qt::MatchExactly | Qt::MatchRecursive).value(0));
     ProcessEvents();
     sheet->PressNext();
     ProcessEvents();
@@ -78,6 +78,16 @@ void ChooseBackdropAndLayout(CDlgWizard* sheet, int backdropRow, const QString& 
     QListWidget* list = static_cast<CPgWiz_3*>(sheet->Page(kPageLayout))->List();
     list->setCurrentItem(list->findItems(layout, Qt::MatchExactly).value(0));
     ProcessEvents();
+}
+
+// Next from the layout page: the data page, or null where another came.
+CPgWiz_DBInfo* NextToDataPage(CDlgWizard* sheet)
+{
+    sheet->PressNext();
+    ProcessEvents();
+    if (sheet->ActiveIndex() != kPagePersonalInfo)
+        return nullptr;
+    return static_cast<CPgWiz_DBInfo*>(sheet->Page(kPagePersonalInfo));
 }
 
 // Replaces the edit's text with the one typed, key by key, letters beyond
@@ -115,7 +125,7 @@ protected:
         OnNextDialog([&](QWidget* dialog) {
             auto* sheet = dynamic_cast<CDlgWizard*>(dialog);
             ASSERT_NE(sheet, nullptr);
-            ChooseBusinessCards(sheet);
+            ChooseDocumentType(sheet, "Business Cards");
             ChooseBackdropAndLayout(sheet, backdropRow, layout);
             for (int page = 0; page < 2; ++page) {
                 sheet->PressNext();
@@ -354,10 +364,9 @@ TEST_F(NewCardWizardJourney, TheStatusBarNamesTheCardsLayoutAndTemplate)
 // layout.
 void ToDataPage(CDlgWizard* sheet)
 {
-    ChooseBusinessCards(sheet);
+    ChooseDocumentType(sheet, "Business Cards");
     ChooseBackdropAndLayout(sheet, 0, "Classic");
-    sheet->PressNext();
-    ProcessEvents();
+    NextToDataPage(sheet);
 }
 
 TEST_F(NewCardWizardJourney, ADatabaseAlreadyOpenStaysTheUsersAndTheDataPageChangesNoRecordOfIt)
@@ -501,16 +510,10 @@ TEST_F(NewCardWizardJourney, TheAddressTypedPrintsOnEveryLabelWithADatabaseOpen)
     OnNextDialog([&](QWidget* dialog) {
         auto* sheet = dynamic_cast<CDlgWizard*>(dialog);
         ASSERT_NE(sheet, nullptr);
-        QTreeWidget* types = static_cast<CPgWiz_1*>(sheet->Page(kPageDocumentType))->Tree();
-        types->setCurrentItem(types->findItems("Address Labels", Qt::MatchExactly | Qt::MatchRecursive).value(0));
-        ProcessEvents();
-        sheet->PressNext();
-        ProcessEvents();
+        ChooseDocumentType(sheet, "Address Labels");
         ChooseBackdropAndLayout(sheet, 0, "Plain Address");
-        sheet->PressNext();
-        ProcessEvents();
-        ASSERT_EQ(sheet->ActiveIndex(), kPagePersonalInfo);
-        auto* info = static_cast<CPgWiz_DBInfo*>(sheet->Page(kPagePersonalInfo));
+        CPgWiz_DBInfo* info = NextToDataPage(sheet);
+        ASSERT_NE(info, nullptr);
         TypeInto(info->Edit(0), "Zelda");
         TypeInto(info->Edit(1), "Quist");
         TypeInto(info->Edit(4), "7 Lantern Row");
@@ -593,15 +596,13 @@ TEST_F(NewCardWizardJourney, TheCardShowsThePersonalInfoTypedAndTheNextNewLabelO
     OnNextDialog([&](QWidget* dialog) {
         auto* sheet = dynamic_cast<CDlgWizard*>(dialog);
         ASSERT_NE(sheet, nullptr);
-        ChooseBusinessCards(sheet);
+        ChooseDocumentType(sheet, "Business Cards");
         QTreeWidget* designs = static_cast<CPgWiz_2*>(sheet->Page(kPageBackdrop))->Tree();
         const QTreeWidgetItem* waves = designs->findItems("Waves Ocean", Qt::MatchExactly | Qt::MatchRecursive).value(0);
         ASSERT_NE(waves, nullptr) << Texts(designs).join(", ").toStdString();
         ChooseBackdropAndLayout(sheet, designs->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(waves)), "Name Right");
-        sheet->PressNext();
-        ProcessEvents();
-        ASSERT_EQ(sheet->ActiveIndex(), kPagePersonalInfo);
-        auto* info = static_cast<CPgWiz_DBInfo*>(sheet->Page(kPagePersonalInfo));
+        CPgWiz_DBInfo* info = NextToDataPage(sheet);
+        ASSERT_NE(info, nullptr);
         QTest::keyClicks(info->Edit(2), "Head Baker");
         sheet->PressNext();
         ProcessEvents();
@@ -665,10 +666,7 @@ TEST_F(NewCardWizardJourney, EveryLayoutWithATitleHoldsTheTitleTyped)
             if ((*it)->childCount() == 0)
                 kinds << (*it)->text(0);
         for (const QString& kind : kinds) {
-            types->setCurrentItem(types->findItems(kind, Qt::MatchExactly | Qt::MatchRecursive).value(0));
-            ProcessEvents();
-            sheet->PressNext();
-            ProcessEvents();
+            ChooseDocumentType(sheet, kind);
             if (sheet->ActiveIndex() != kPageBackdrop) {
                 sheet->PressBack();
                 ProcessEvents();
@@ -715,19 +713,13 @@ TEST_F(NewCardWizardJourney, EveryLayoutWithATitleHoldsTheTitleTyped)
         OnNextDialog([&](QWidget* dialog) {
             auto* sheet = dynamic_cast<CDlgWizard*>(dialog);
             ASSERT_NE(sheet, nullptr);
-            QTreeWidget* types = static_cast<CPgWiz_1*>(sheet->Page(kPageDocumentType))->Tree();
-            types->setCurrentItem(types->findItems(run.kind, Qt::MatchExactly | Qt::MatchRecursive).value(0));
-            ProcessEvents();
-            sheet->PressNext();
-            ProcessEvents();
+            ChooseDocumentType(sheet, run.kind);
             QTreeWidget* designs = static_cast<CPgWiz_2*>(sheet->Page(kPageBackdrop))->Tree();
             const QTreeWidgetItem* item = designs->findItems(run.backdrop, Qt::MatchExactly).value(0);
             ASSERT_NE(item, nullptr);
             ChooseBackdropAndLayout(sheet, designs->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)), run.layout);
-            sheet->PressNext();
-            ProcessEvents();
-            ASSERT_EQ(sheet->ActiveIndex(), kPagePersonalInfo);
-            auto* info = static_cast<CPgWiz_DBInfo*>(sheet->Page(kPagePersonalInfo));
+            CPgWiz_DBInfo* info = NextToDataPage(sheet);
+            ASSERT_NE(info, nullptr);
             // A name as long as people's are: on the narrower layouts it
             // takes two lines and pushes the title out of its frame.
             TypeInto(info->Edit(0), "Maximiliane");

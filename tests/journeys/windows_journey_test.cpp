@@ -36,6 +36,18 @@ protected:
             texts << action->text();
         return texts;
     }
+    // Two card windows, maximized if asked, then the database's: its
+    // window, the active one; null if any failed to open.
+    QMdiSubWindow* OpenTwoCardsAndContacts(bool maximized)
+    {
+        if (!OpenThroughMenu(CopySample("Business Card.lqx")) ||
+            !OpenThroughMenu(CopySample("Business Card.lqx", "Other.lqx")))
+            return nullptr;
+        if (maximized)
+            MaximizeCardWindow();
+        OnNextDialog(ChooseFile(CopySample("Contacts.dqx")));
+        return Trigger("File > Open > Database...") ? MainWindow()->MdiArea()->activeSubWindow() : nullptr;
+    }
 };
 
 TEST_F(WindowsJourney, ACardNamedOnTheCommandLineOpensWithItsToolsPaletteAndRoomToWork)
@@ -144,13 +156,8 @@ TEST_F(WindowsJourney, NewWindowsOpenCascadedAtAUsableSize)
 
 TEST_F(WindowsJourney, CascadedWindowsKeepASizeThatShowsTheirCards)
 {
-    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
-    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx", "Other.lqx")), nullptr);
-    MaximizeCardWindow();
-    OnNextDialog(ChooseFile(CopySample("Contacts.dqx")));
-    ASSERT_TRUE(Trigger("File > Open > Database..."));
-    QMdiSubWindow* active = MainWindow()->MdiArea()->activeSubWindow();
-    ASSERT_NE(active, nullptr);
+    QMdiSubWindow* active = OpenTwoCardsAndContacts(true);
+    ASSERT_NE(active, nullptr) << alerts.lastText();
 
     ASSERT_TRUE(Trigger("Window > Cascade"));
     Settle();
@@ -185,12 +192,8 @@ TEST_F(WindowsJourney, TiledWindowsStayWithinTheWorkArea)
 {
     MainWindow()->resize(900, 600);
     Settle();
-    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx")), nullptr) << alerts.lastText();
-    ASSERT_NE(OpenThroughMenu(CopySample("Business Card.lqx", "Other.lqx")), nullptr);
-    OnNextDialog(ChooseFile(CopySample("Contacts.dqx")));
-    ASSERT_TRUE(Trigger("File > Open > Database..."));
-    QMdiSubWindow* active = MainWindow()->MdiArea()->activeSubWindow();
-    ASSERT_NE(active, nullptr);
+    QMdiSubWindow* active = OpenTwoCardsAndContacts(false);
+    ASSERT_NE(active, nullptr) << alerts.lastText();
 
     ASSERT_TRUE(Trigger("Window > Tile"));
     Settle();

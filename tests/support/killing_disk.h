@@ -99,3 +99,23 @@ inline bool RunKilledAt(int64_t k, const std::function<void()>& operation)
         return false;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
+
+// What each change of the file layer an operation makes was, in order.
+inline std::vector<std::string> StepsOf(const std::function<void()>& operation)
+{
+    KillingDisk counting;
+    operation();
+    std::vector<std::string> steps;
+    for (int64_t k = 1; k <= counting.steps(); ++k)
+        steps.push_back(counting.step(k));
+    return steps;
+}
+
+// The index of the first step that names `what`; the count where none does.
+inline size_t FirstStepNaming(const std::vector<std::string>& steps, const std::string& what)
+{
+    size_t first = 0;
+    while (first < steps.size() && steps[first].find(what) == std::string::npos)
+        ++first;
+    return first;
+}

@@ -20,7 +20,15 @@ protected:
     {
         SetRunBit(&ctx, paragraph, s, e, bit, value, extras);
     }
-
+    // Makes the character at s in the first paragraph stand for field 3,
+    // shown as `length` characters.
+    void Field(int32_t s, int16_t length)
+    {
+        RunExtras field;
+        field.fieldId = 3;
+        field.fieldLength = length;
+        Run(0, s, s + 1, kRunField, 0, field);
+    }
 };
 
 TEST_F(PositionsTest, LinesHoldPositionsUpToTheirEnds)
@@ -139,37 +147,25 @@ TEST_F(PositionsTest, SmartQuotesGoByTheCharacter)
 TEST_F(PositionsTest, AClickInsideAFieldPutsTheCaretAtItsNearerEnd)
 {
     Story({"ab[Field]cd"});
-    RunExtras field;
-    field.fieldId = 3;
-    field.fieldLength = 7;
-    Run(0, 2, 3, kRunField, 0, field);
+    Field(2, 7);
     host.zoomNumerator = 2;
-    // Boundaries 3 and 4 are nearer the field's start, 6 and 8 its end.
-    PointToCaret(&ctx, IntPoint{2 * 18, 20});
-    EXPECT_EQ(ctx.Caret(), 2);
-    PointToCaret(&ctx, IntPoint{2 * 24, 20});
-    EXPECT_EQ(ctx.Caret(), 2);
-    PointToCaret(&ctx, IntPoint{2 * 36, 20});
-    EXPECT_EQ(ctx.Caret(), 9);
-    PointToCaret(&ctx, IntPoint{2 * 48, 20});
-    EXPECT_EQ(ctx.Caret(), 9);
-    // At the field's ends and outside it the click is taken as it is.
-    PointToCaret(&ctx, IntPoint{2 * 12, 20});
-    EXPECT_EQ(ctx.Caret(), 2);
-    PointToCaret(&ctx, IntPoint{2 * 6, 20});
-    EXPECT_EQ(ctx.Caret(), 1);
-    PointToCaret(&ctx, IntPoint{2 * 60, 20});
-    EXPECT_EQ(ctx.Caret(), 10);
+    // Boundaries 3 and 4 are nearer the field's start, 6 and 8 its end; at
+    // the field's ends and outside it the click is taken as it is.
+    const struct {
+        int32_t x;
+        int32_t caret;
+    } clicks[] = {{18, 2}, {24, 2}, {36, 9}, {48, 9}, {12, 2}, {6, 1}, {60, 10}};
+    for (const auto& click : clicks) {
+        PointToCaret(&ctx, IntPoint{2 * click.x, 20});
+        EXPECT_EQ(ctx.Caret(), click.caret) << click.x;
+    }
 }
 
 TEST_F(PositionsTest, PageNumbersShowTheirPageInTheirKind)
 {
     AlertCapture beeps;
     Story({"Page 0 of NAMEXX", "0 pages"});
-    RunExtras field;
-    field.fieldId = 3;
-    field.fieldLength = 6;
-    Run(0, 10, 11, kRunField, 0, field);
+    Field(10, 6);
     ctx.SelectParagraph(0);
     EXPECT_FALSE(CanInsertPageNumber(&ctx, 0, 12));
     EXPECT_EQ(beeps.beeps().size(), 1u);
