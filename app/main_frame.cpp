@@ -209,9 +209,10 @@ bool CMainFrame::LoadFrame()
         {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, kCmdWindowPrevious},
         {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, kCmdWindowPrevious},
     };
-    for (const auto& [key, command] : windowKeys) {
+    for (const auto& windowKey : windowKeys) {
+        const uint32_t command = windowKey.second;
         auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(key));
+        action->setShortcut(QKeySequence(windowKey.first));
         connect(action, &QAction::triggered, this, [this, command] {
             if (QueryCommand(command).enabled)
                 RouteCommand(command);

@@ -158,7 +158,7 @@ TEST_F(CreateColorTest, ThePanesAreOneTabStopAndTheArrowsMoveAmongThem)
 {
     dialog.Pane(0)->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    const auto tabStops = [this] {
+    const auto tabStops = [] {
         int panes = 0;
         QWidget* start = QApplication::focusWidget();
         for (int i = 0; i < 40; ++i) {

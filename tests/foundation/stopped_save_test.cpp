@@ -90,10 +90,12 @@ protected:
 TEST_F(StoppedSave, KilledAtEveryStepTheNextOpenFindsTheOldFileOrTheNewWhole)
 {
     // A new version longer than the old one, and one shorter.
-    for (const auto& [old, next] : {std::pair{Pattern(1, 200000), Pattern(2, 300000)},
-                                    std::pair{Pattern(3, 300000), Pattern(4, 140000)}}) {
+    for (const auto& versions : {std::pair{Pattern(1, 200000), Pattern(2, 300000)},
+                                 std::pair{Pattern(3, 300000), Pattern(4, 140000)}}) {
+        const std::string& old = versions.first;
+        const std::string& next = versions.second;
         Prepare(old);
-        const std::vector<std::string> steps = StepsOf([&, next = next] { Save(next); });
+        const std::vector<std::string> steps = StepsOf([&] { Save(next); });
         ASSERT_EQ(FileText(target_), next);
         ASSERT_EQ(FileText(other_), next);
         ASSERT_EQ(FileText(copy_), "<missing>");
