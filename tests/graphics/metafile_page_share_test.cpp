@@ -92,6 +92,14 @@ TEST(MetafilePageShare, CountsThePointsItsRecordsDrawAndStopsPastTheCap)
     const uint64_t inPath = 1 + 3 + 2 * kMetafileShapePoints;
     EXPECT_EQ(Points(p.bytes()), inPath * (1 + kMetafileFlattenedPoints));
 
+    // Text after an abandoned path is letters again, not outlines.
+    TestEmf a;
+    a.b.record(EMR_BEGINPATH);
+    Text(a, "ab");
+    a.b.record(EMR_ABORTPATH);
+    Text(a, "abc");
+    EXPECT_EQ(Points(a.bytes()), 2 * kMetafileShapePoints + 3);
+
     TestEmf forged;
     forged.b.begin(EMR_POLYLINE16);
     forged.b.rect(IntRect{0, 0, 50, 50});
