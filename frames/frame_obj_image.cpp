@@ -1087,8 +1087,10 @@ std::shared_ptr<const ViewPictures::Copy> FrameObjImage::ViewCopy(Dc* dc, const 
         return nullptr;
     const uint64_t key = decodedFrom_ == b_.imagePosition && StoredKey() ? StoredKey() : decodedKey_;
     const std::shared_ptr<const PictureSoftMasks::Mask> soft = graded ? PrintSoftMask(dc) : nullptr;
-    const DibHandle grades = soft ? soft->mask : graded ? CurrentMask() : nullptr;
-    return pictures.Get(decoded_, key, masked, MaskKey(), int32_t(width), int32_t(height), grades);
+    // Without a soft mask, the mask is the key colour's: the copy grades
+    // itself by it without a mask of the whole picture being made.
+    return pictures.Get(decoded_, key, masked, MaskKey(), int32_t(width), int32_t(height), soft ? soft->mask : nullptr,
+                        graded && !soft);
 }
 
 bool FrameObjImage::ViewEnlarged() const

@@ -51,12 +51,17 @@ public:
     // is left out: a grey graded mask, or the mask of one bit, white where
     // left out) the copy's mask is graded: a target that lays a picture
     // through one then shows, for each of its pixels, as much of what lies
-    // beneath as the pixels it stands for do on paper.
+    // beneath as the pixels it stands for do on paper. `keyGrades` grades
+    // it by the share of the key colour among them, as a mask of one bit
+    // made from the picture by that key would.
     std::shared_ptr<const Copy> Get(DibHandle picture, uint64_t key, bool masked, ColorRef maskKey, int32_t width,
-                                    int32_t height, DibHandle grades = nullptr);
+                                    int32_t height, DibHandle grades = nullptr, bool keyGrades = false);
     void Clear();
 
 private:
+    std::shared_ptr<const Copy> Keep(uint64_t key, bool masked, ColorRef maskKey, bool graded, int32_t width,
+                                     int32_t height, std::shared_ptr<const Copy> copy);
+
     struct Entry {
         uint64_t key;
         bool masked;
@@ -79,6 +84,10 @@ private:
 
 // picture brought down to width x height pixels of 24 bits, each the mean
 // of the pixels it stands for; with key, the key colour where more than
-// half of them are of it, else the mean of the others. Null for an empty
-// picture, a size larger than the picture's, or no memory.
-DibHandle DibHandleReduced(DibHandle picture, int32_t width, int32_t height, const ColorRef* key);
+// half of them are of it, else the mean of the others. With keyShare (and
+// key), the mean is of all of them and *keyShare is set to a grey copy of
+// the same size, each pixel the share of the key colour among the pixels
+// it stands for. Null for an empty picture, a size larger than the
+// picture's, or no memory.
+DibHandle DibHandleReduced(DibHandle picture, int32_t width, int32_t height, const ColorRef* key,
+                           DibHandle* keyShare = nullptr);
