@@ -64,9 +64,12 @@ bool AddField(void*, const char* text, int32_t length)
         return true;
     }
     if (r.fieldCount >= r.fieldCapacity) {
-        if (HandleResize(r.fields, (r.fieldCapacity + 2) * kImportFieldSize) != 0)
+        // The table doubles, so that a line of thousands of fields is not
+        // copied again for every other one of them.
+        const int32_t capacity = std::min(std::max(r.fieldCapacity * 2, r.fieldCapacity + 2), kImportMaxFields);
+        if (HandleResize(r.fields, capacity * kImportFieldSize) != 0)
             return false;
-        r.fieldCapacity += 2;
+        r.fieldCapacity = capacity;
     }
     char* entry = HandleData<char>(r.fields) + static_cast<size_t>(r.fieldCount) * kImportFieldSize;
     int32_t replaced = 0;
