@@ -1101,8 +1101,7 @@ bool FrameObjImage::ViewEnlarged() const
     return denominator > 0 && numerator > denominator;
 }
 
-bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent,
-                                       bool onlySoft)
+bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent)
 {
     if (a_.kind != kImageKindRaster || LoadDecoded() != 0 || !decoded_ || !decodedKey_)
         return false;
@@ -1131,12 +1130,8 @@ bool FrameObjImage::DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const Corner
         request.width = std::max(int32_t(request.width * scale), 1);
         request.height = std::max(int32_t(request.height * scale), 1);
     }
-    // A target that takes a graded mask, paper or the window, turns the
-    // picture's soft edges with it rather than cutting them to one bit.
-    const std::shared_ptr<const PictureSoftMasks::Mask> soft = transparent ? PrintSoftMask(dc) : nullptr;
-    const bool graded = transparent && dc->takesSoftMasks() && MayPrintSoftly() && (paper || soft);
-    if (onlySoft && !soft)
-        return false;
+    const std::shared_ptr<const PictureSoftMasks::Mask> soft = transparent && paper ? PrintSoftMask(dc) : nullptr;
+    const bool graded = paper && transparent && dc->takesSoftMasks() && MayPrintSoftly();
     request.picture = decoded_;
     request.pictureKey = decodedKey_;
     request.softMask = soft ? soft->mask : nullptr;
@@ -1464,10 +1459,6 @@ void FrameObjImage::DrawContent(Dc* dc)
     // blocks, while 100% and less keep it.
     if (!done && (outputShift_ || ViewEnlarged()) && currentRotated_ && !ghost_)
         done = DrawTurnedSmoothly(dc, rect, corners, mask != nullptr);
-    // One with soft edges is turned at the window's pixels at any zoom, its
-    // edges through their graded mask as on paper, not cut to one bit.
-    if (!done && !outputShift_ && currentRotated_ && !ghost_ && mask && dc->takesSoftMasks() && MayPrintSoftly())
-        done = DrawTurnedSmoothly(dc, rect, corners, true, true);
     if (!done && viewCopy) {
         dc->setSoftMasks(viewCopy->graded);
         DrawRaster(dc, rect, viewCopy->picture, mask);

@@ -216,10 +216,8 @@ protected:
     // units) whose picture corners are `picture`: turned from the picture
     // as read, at what the device shows (see TurnedPaperPictures);
     // `transparent` when the frame has no background. False when it could
-    // not be made, or, with `onlySoft`, when the picture has no soft mask
-    // to draw it through.
-    bool DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent,
-                            bool onlySoft = false);
+    // not be made.
+    bool DrawTurnedSmoothly(Dc* dc, const IntRect& rect, const CornerQuad& picture, bool transparent);
     // The window's copy of the picture at the pixels rect (view units)
     // covers on dc (ViewPictures), for a picture drawn unturned there; with
     // make, made from the decoded picture when none is kept, else found by

@@ -511,37 +511,6 @@ TEST_F(ImageFrames, HalfClearPngPixelsShowHalfOfWhatLiesBeneath)
     EXPECT_NEAR(qGreen(edge), 127, 2);
     EXPECT_NEAR(qBlue(edge), 128, 2);
     EXPECT_TRUE(PixelIs(doc_.view.image, 180, 80, 0x00FF00));
-
-    // Turned, the same: half of what lies beneath through every pixel of
-    // the blue half, none of it blue alone.
-    FrameObjImage* turned = NewImage(IntRect{10, 10, 50, 30});
-    ASSERT_EQ(turned->LoadFromFile(Record(dir_.file("half.png")), 1), 0);
-    turned->SetFitToFrame(1);
-    turned->SetGeometryField(4, 30);
-    turned->SetColour(kNoBackground, 2);
-    turned->Recompute(0);
-    int halves = 0, blue = 0;
-    const auto count = [&] {
-        dc->fillRect(IntRect{0, 0, 400, 300}, Brush::Solid(0x00FF00));
-        turned->DrawContent(dc);
-        halves = blue = 0;
-        for (int y = 0; y < doc_.view.image.height(); ++y) {
-            for (int x = 0; x < doc_.view.image.width(); ++x) {
-                const QRgb p = doc_.view.image.pixel(x, y);
-                halves += qRed(p) <= 2 && std::abs(qGreen(p) - 127) <= 3 && std::abs(qBlue(p) - 128) <= 3;
-                blue += qBlue(p) > 200;
-            }
-        }
-    };
-    count();
-    EXPECT_GT(halves, 4000);
-    EXPECT_EQ(blue, 0);
-    // And at 100%, where the window's own turned copy would cut them.
-    doc_.Zoom(1, 1);
-    turned->Recompute(0);
-    count();
-    EXPECT_GT(halves, 200);
-    EXPECT_EQ(blue, 0);
 }
 
 // A photograph's white pixels show what lies beneath a frame without a
