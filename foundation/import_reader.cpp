@@ -64,9 +64,11 @@ bool AddField(void*, const char* text, int32_t length)
         return true;
     }
     if (r.fieldCount >= r.fieldCapacity) {
-        // The table doubles, so that a line of thousands of fields is not
-        // copied again for every other one of them.
-        const int32_t capacity = std::min(std::max(r.fieldCapacity * 2, r.fieldCapacity + 2), kImportMaxFields);
+        // The table doubles up to a thousand fields at a time, so that a
+        // line of thousands of fields is not copied again for every other
+        // one of them, nor kept at twice the size it needs.
+        const int32_t step = std::clamp(r.fieldCapacity, 2, 1024);
+        const int32_t capacity = std::min(r.fieldCapacity + step, kImportMaxFields);
         if (HandleResize(r.fields, capacity * kImportFieldSize) != 0)
             return false;
         r.fieldCapacity = capacity;
