@@ -207,10 +207,12 @@ void PointToCaret(TextContext* ctx, IntPoint viewPoint)
         return;
     int32_t start = -1;
     GetFieldRunAt(ctx->Current(), p, &start);
+    // An end in the spaces of a line break snaps away from the field, not
+    // back into it.
     if (start >= 0 && p - start <= end - p)
-        SetCaret(ctx, start, true);
+        SetCaret(ctx, start, false);
     else
-        SetCaret(ctx, end, false);
+        SetCaret(ctx, end, true);
 }
 
 int32_t FindWordBoundary(TextContext* ctx, bool forward)

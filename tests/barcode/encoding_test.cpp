@@ -185,6 +185,10 @@ TEST(RetailEncoding, CheckDigitsLengthsAndPrefixes)
     EXPECT_EQ(BarcodeDataFault(wrong),
               "EAN-13 takes 12 digits, or 13 with the check digit, either followed by a 2- or 5-digit add-on; this "
               "has 11");
+    // A book number's own check digit is no part of its EAN-13.
+    SetPStr(wrong.data, "0306406157");
+    wrong.type = kBarcodeIsbn;
+    EXPECT_EQ(BarcodeDataFault(wrong), "ISBN takes 9 digits, followed by a 2- or 5-digit add-on or not; this has 10");
     EXPECT_EQ(Ean13DigitSet(4, 1), EanSet::kB);  // A, B, A, A, B, B
     const uint8_t addOn[2] = {1, 3};              // 13 mod 4 = 1: A, B
     EXPECT_EQ(AddOnDigitSet(addOn, 2, 1), EanSet::kB);

@@ -445,6 +445,22 @@ TEST_F(PassesTest, TypedFindsTakeAnAccentedFirstLetterInEitherCase)
     EXPECT_EQ(data().FindRecords(kFindFromFirst, kFindKey, c.bytes), 1);
 }
 
+// A key text slot without a terminator is read no further than its size.
+TEST_F(PassesTest, FindKeyReadsAnUnterminatedKeyTextToItsSize)
+{
+    SortSpec order;
+    order.fields[0] = kFieldCustom1;
+    data().SetSortSpec(order);
+    Add({{kFieldCustom1, "Adams"}});
+    Add({{kFieldCustom1, "\xDC" "bel"}});
+    Add({{kFieldCustom1, "\xE9" + std::string(63, 'x') + "ab"}});
+    ASSERT_EQ(SelectAll(), 1);
+    Criteria c;
+    const std::string slot = "\xC9" + std::string(63, 'X') + "Z";  // Z stands in the terminator's place
+    std::memcpy(c.at(dbh::kKeyText), slot.data(), dbh::kKeyTextSize);
+    EXPECT_EQ(data().FindRecords(kFindFromFirst, kFindKey, c.bytes), 2);
+}
+
 TEST_F(PassesTest, CategoriesChangeOnlyTheMaskedBitsOfTheSelection)
 {
     const int32_t in = Add({{kFieldLastName, "In"}}, 0x0011);

@@ -239,4 +239,15 @@ TEST_F(RepairTest, AFileHoldingMoreRecordsThanItsHeaderCountsIsNeverSaidToHaveLo
     EXPECT_NE(said.find("The header counted 30 records, and 60 were found and kept"), std::string::npos) << said;
 }
 
+// Fewer records than the header counts: the missing ones are lost, and
+// counted so.
+TEST_F(RepairTest, RecordsTheHeaderCountsBeyondThoseFoundAreLost)
+{
+    RepairCounts counts;
+    EXPECT_EQ(Repair(&counts, 5), 0);
+    EXPECT_EQ(counts.lost, 2);
+    EXPECT_EQ(counts.uncounted, 0);
+    EXPECT_EQ(capture.lastText(), " Ok.\nNumber of damage records: 0\nNumber of lost records: 2");
+}
+
 }  // namespace

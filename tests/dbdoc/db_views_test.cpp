@@ -399,6 +399,26 @@ TEST_F(DbViewsTest, BulkMailNeedsEnoughRecordsAndRefusesEdits)
     EXPECT_EQ(doc->Header()[dbh::kSortSpec + dbsort::kBulkMail], 0);
 }
 
+TEST_F(DbViewsTest, BulkMailOfUsAddressesAloneSaysNothingOfAbroad)
+{
+    path = DbPath(dir.file("us.dqx"));
+    {
+        DatabaseSession db;
+        ASSERT_TRUE(db.Create(path));
+        for (int i = 0; i < 200; ++i) {
+            FillCurrent(db.Data(), {{kFieldLastName, "L" + std::to_string(i)}, {kFieldZipCode, "97211"}});
+            db.Data().Current().SetNew(false);
+            ASSERT_GE(db.Data().AddRecord(false, true), 0);
+        }
+        db.Close();
+    }
+    OpenInViews();
+    alerts.clear();
+    EXPECT_EQ(doc->ApplyBulkMail(2), 0);
+    EXPECT_TRUE(doc->InBulkMailMode());
+    EXPECT_TRUE(alerts.boxes().empty()) << alerts.lastText();
+}
+
 TEST_F(DbViewsTest, DuplicatesAreRemovedAndTheOrderKept)
 {
     OpenInViews();
@@ -408,8 +428,17 @@ TEST_F(DbViewsTest, DuplicatesAreRemovedAndTheOrderKept)
     doc->SelectRow(0);
     doc->DuplicateRecord();
     EXPECT_EQ(browser->RowCount(), 6);
+    // Refused, or agreed to, the question is the only box.
+    alerts.clear();
+    alerts.answer(kIdCancel);
+    doc->DeleteAllDuplicates();
+    EXPECT_EQ(browser->RowCount(), 6);
+    EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
+    alerts.clear();
+    alerts.answer(kIdOk);
     doc->DeleteAllDuplicates();
     EXPECT_EQ(browser->RowCount(), 5);
+    EXPECT_EQ(alerts.boxes().size(), 1u) << alerts.lastText();
     EXPECT_EQ(doc->Data().GetSortSpec().fields[0], kFieldCity);
     EXPECT_EQ(Text(kCityColumn), "Austin");
 }

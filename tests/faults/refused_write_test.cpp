@@ -405,4 +405,23 @@ TEST_F(ReadOnlyDatabase, IsReadAndExportedButNeverWrittenAndChangingItNamesThePe
     }
 }
 
+// A card whose save was stopped halfway, read by a user who may not
+// finish that save: refused, and told where the whole new file waits.
+TEST_F(ReadOnlyDatabase, ACardsStoppedSaveIsRefusedNamingTheCopy)
+{
+    if (::geteuid() == 0 && std::system("runuser -u nobody -- true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no other user to run as";
+    ASSERT_FALSE(tool.empty());
+    ASSERT_TRUE(dir.ok() && out.ok());
+    const std::string card = dir.file("c.lqx");
+    ASSERT_EQ(std::system(("'" + tool + "' card new-sample '" + card + "' > /dev/null").c_str()), 0);
+    const std::string bytes = ReadFileBytes(card);
+    WriteFileBytes(card + "~saving", bytes);
+    ::chmod(card.c_str(), 0444);
+    std::string said;
+    EXPECT_EQ(Tool("card dump c.lqx", &said), 1);
+    EXPECT_NE(said.find("c.lqx~saving"), std::string::npos) << said;
+    EXPECT_EQ(ReadFileBytes(card + "~saving"), bytes);
+}
+
 }  // namespace

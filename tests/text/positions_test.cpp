@@ -161,6 +161,21 @@ TEST_F(PositionsTest, AClickInsideAFieldPutsTheCaretAtItsNearerEnd)
     }
 }
 
+TEST_F(PositionsTest, AFieldEndInTheSpacesOfALineBreakSnapsOutOfTheField)
+{
+    host.prefs.textWrap = false;
+    Story({"aaaaaaaaaa   bbbb"});  // lines 0-10 and 13-17
+    Field(5, 7);                    // 5-11: its end, 12, lies in the spaces the break skips
+    ctx.SelectParagraph(0);
+    PointToCaret(&ctx, IntPoint{54, 5});  // at 9, nearer the field's end
+    EXPECT_EQ(ctx.Caret(), 13);
+    Story({"aaaaaaaaaa   bbbb"});
+    Field(11, 4);  // 11-14: its start lies in those spaces
+    ctx.SelectParagraph(0);
+    PointToCaret(&ctx, IntPoint{1, 20});  // at 13, nearer the field's start
+    EXPECT_EQ(ctx.Caret(), 9);
+}
+
 TEST_F(PositionsTest, PageNumbersShowTheirPageInTheirKind)
 {
     AlertCapture beeps;

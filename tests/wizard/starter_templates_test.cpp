@@ -217,6 +217,14 @@ TEST_F(StarterTemplates, AddressLabelsOnA4PutThePostcodeBeforeTheCityAndNameTheC
         EXPECT_EQ(GetI16LE(offer.layout.data() + kLabelTypeColumnsOffset), 3);
         EXPECT_EQ(GetI16LE(offer.layout.data() + kLabelTypeRowsOffset), 7);
         EXPECT_NEAR(GetF64LE(offer.layout.data() + kLabelTypeCardWidthOffset), 180.0, 0.01);  // 63.5 mm
+        // The labels sit centred on the 210 x 297 mm sheet, as the stock's do.
+        const auto at = [&](uint32_t offset) { return GetF64LE(offer.layout.data() + offset); };
+        EXPECT_NEAR(2 * at(kLabelTypeLeftMarginOffset) + 3 * at(kLabelTypeCardWidthOffset) +
+                        2 * at(kLabelTypeHorizontalSpacingOffset),
+                    210 * 72 / 25.4, 0.01);
+        EXPECT_NEAR(2 * at(kLabelTypeTopMarginOffset) + 7 * at(kLabelTypeCardHeightOffset) +
+                        6 * at(kLabelTypeVerticalSpacingOffset),
+                    297 * 72 / 25.4, 0.01);
         const std::string text = PrintedFromOffer(dir, id, offer, germans);
         if (text.empty())
             continue;
