@@ -161,6 +161,20 @@ TEST(DcRaster, AGradedMaskLeavesOutOfItsPictureAsMuchAsItsGreySays)
     EXPECT_EQ(c.at(0, 0), MakeRgb(0xF0, 0xF0, 0xF0));
 }
 
+// At a ratio that is not whole, a clip covers its units' pixels as far as
+// a point at each edge lands, and reads back as the units it was set as.
+TEST(DcRaster, AClipAtARatioOfOneAndAHalfCoversItsUnitsPixelsAndReadsBack)
+{
+    DcCanvas c(30, 30);
+    c.dc->setPixelRatio(1.5);
+    // Units 3 to 9 reach from 4.5 pixels to 15: pixels 5 to 14.
+    const Region clip = Region::FromRect(IntRect{3, 3, 10, 10});
+    c.dc->selectClipRgn(&clip);
+    c.dc->fillRect(IntRect{0, 0, 20, 20}, Brush::Solid(kBlue));
+    EXPECT_EQ(c.mask(kBlue, 3, 8, 17, 9), "..##########..\n");
+    EXPECT_EQ(c.dc->clipRegion(), clip);
+}
+
 TEST(DcRaster, APictureDrawnAgainAfterItsBytesChangedShowsTheChange)
 {
     // The same buffer drawn twice, as a print job does card after card;
