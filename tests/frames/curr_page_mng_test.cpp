@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "frames/frame_obj_group.h"
 #include "frames/frame_obj_rect.h"
 #include "frames/frame_record_format.h"
 #include "frames/frame_store.h"
@@ -132,6 +133,35 @@ TEST_F(PageManager, PasteboardFramesComeBackBeneathThePage)
     // Putting the pages away and back (to print, save or turn them) is no
     // change of the card's.
     EXPECT_FALSE(doc_->modified);
+}
+
+// The page comes back in the order its frames were last stacked in, and a
+// group lying wholly off the page comes back with its frames.
+TEST_F(PageManager, APageComesBackAsItWasLeftWithAGroupOffThePage)
+{
+    std::vector<uint16_t> ids;
+    for (int32_t left : {10, 60, 100})
+        ids.push_back(Add(kFrameRect, IntRect{left, 10, left + 30, 50}, kSampleRed, kSampleRed)->FrameId());
+    CurrPageMng& m = Manager();
+    FrameObj* top = m.FrameAt(2);
+    ASSERT_EQ(m.MoveFrameTo(top, 0), top);
+    FrameObj* x = Add(kFrameRect, IntRect{500, 10, 540, 50}, kSampleBlue, kSampleBlue);
+    FrameObj* y = Add(kFrameRect, IntRect{550, 10, 590, 50}, kSampleBlue, kSampleBlue);
+    FrameObj* group = doc_->AddFrame(kFrameGroup, IntRect{0, 0, 1, 1});
+    ASSERT_NE(group, nullptr);
+    x->AppendId(group->FrameId());
+    y->AppendId(group->FrameId());
+    static_cast<FrameObjGroup*>(group)->UpdateGroup();
+    m.CloseCurrentPages();
+    ASSERT_TRUE(m.SetPageNumbers(1, kNoPageNumber));
+    m.LoadCurrentPages(1);
+    std::vector<uint16_t> onPage;
+    for (int16_t i = 0; i < m.FrameCount(); ++i)
+        if (m.FrameAt(i) != x && m.FrameAt(i) != y)
+            onPage.push_back(m.FrameAt(i)->FrameId());
+    EXPECT_EQ(onPage, (std::vector<uint16_t>{ids[2], ids[0], ids[1]}));
+    ASSERT_EQ(m.GroupCount(), 1);
+    EXPECT_EQ(m.GroupAt(0), group);
 }
 
 // More frames than the store's old working lists held: the page comes back

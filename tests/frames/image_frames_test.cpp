@@ -338,6 +338,10 @@ TEST_F(ImageFrames, TheWindowsCopiesAreKeptByPictureAndPixels)
     DibHandleOwner mean(DibHandleReduced(pair.get(), 1, 1, nullptr));
     EXPECT_EQ(DibHandleGetPixel(keyed.get(), 0, 0), 0x0000FFu);
     EXPECT_EQ(DibHandleGetPixel(mean.get(), 0, 0), 0x8080FFu);
+    // A share of no key colour is no copy, and leaves no share behind.
+    DibHandle share = pair.get();
+    EXPECT_EQ(DibHandleReduced(pair.get(), 1, 1, nullptr, &share), nullptr);
+    EXPECT_EQ(share, nullptr);
 
     // Files are known apart, and by what they gave last.
     PictureFileKeys files;

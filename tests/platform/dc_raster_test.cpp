@@ -132,6 +132,49 @@ TEST(DcRaster, TransparentMaskPairKeepsTheBackgroundWhereTheMaskIsWhite)
     EXPECT_EQ(c.mask(kBlue, 0, 0, 8, 4), "..####..\n..####..\n....####\n....####\n");
 }
 
+// With graded masks on, the mask's grey says how much of the picture
+// (laid over white) is left out over what lies beneath; a picture not at
+// its mask's place is drawn as a plain one.
+TEST(DcRaster, AGradedMaskLeavesOutOfItsPictureAsMuchAsItsGreySays)
+{
+    const ColorRef beneath = MakeRgb(0x40, 0x40, 0x40);
+    DcCanvas c(7, 1, beneath);
+    QImage mask(3, 1, QImage::Format_RGB32), picture(3, 1, QImage::Format_RGB32);
+    const QRgb masks[3] = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(128, 128, 128)};
+    const QRgb pixels[3] = {qRgb(0xF0, 0xF0, 0xF0), qRgb(255, 255, 255), qRgb(255, 255, 255)};
+    for (int x = 0; x < 3; ++x) {
+        mask.setPixel(x, 0, masks[x]);
+        picture.setPixel(x, 0, pixels[x]);
+    }
+    ASSERT_TRUE(c.dc->takesSoftMasks());
+    c.dc->setSoftMasks(true);
+    EXPECT_TRUE(c.dc->stretchImage(IntRect{0, 0, 3, 1}, mask, QRect(), MERGEPAINT));
+    EXPECT_TRUE(c.dc->stretchImage(IntRect{0, 0, 3, 1}, picture, QRect(), SRCAND));
+    EXPECT_EQ(c.at(0, 0), MakeRgb(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(c.at(1, 0), beneath);
+    // Half left out: white less half of the way from white down to the grey.
+    EXPECT_EQ(c.at(2, 0), MakeRgb(0x9F, 0x9F, 0x9F));
+    EXPECT_TRUE(c.dc->stretchImage(IntRect{0, 0, 3, 1}, mask, QRect(), MERGEPAINT));
+    EXPECT_TRUE(c.dc->stretchImage(IntRect{4, 0, 7, 1}, picture, QRect(), SRCAND));
+    c.dc->setSoftMasks(false);
+    EXPECT_EQ(c.at(4, 0), beneath);
+    EXPECT_EQ(c.at(0, 0), MakeRgb(0xF0, 0xF0, 0xF0));
+}
+
+// At a ratio that is not whole, a clip covers its units' pixels as far as
+// a point at each edge lands, and reads back as the units it was set as.
+TEST(DcRaster, AClipAtARatioOfOneAndAHalfCoversItsUnitsPixelsAndReadsBack)
+{
+    DcCanvas c(30, 30);
+    c.dc->setPixelRatio(1.5);
+    // Units 3 to 9 reach from 4.5 pixels to 15: pixels 5 to 14.
+    const Region clip = Region::FromRect(IntRect{3, 3, 10, 10});
+    c.dc->selectClipRgn(&clip);
+    c.dc->fillRect(IntRect{0, 0, 20, 20}, Brush::Solid(kBlue));
+    EXPECT_EQ(c.mask(kBlue, 3, 8, 17, 9), "..##########..\n");
+    EXPECT_EQ(c.dc->clipRegion(), clip);
+}
+
 TEST(DcRaster, APictureDrawnAgainAfterItsBytesChangedShowsTheChange)
 {
     // The same buffer drawn twice, as a print job does card after card;

@@ -803,6 +803,27 @@ TEST(PrintPdfTool, MetafilesPrintAsShapesUpToAPagesShareAndThenAsTheScreenShowsT
     EXPECT_EQ(count(images), 0);
 }
 
+// A turned metafile is made in pixels at the page's own: one of more
+// shapes than a page takes prints as the screen shows it, and the job says
+// so; one that fits prints without a word.
+TEST(PrintPdfTool, ATurnedMetafileOfMoreShapesThanAPageTakesPrintsAsTheScreenShowsIt)
+{
+    TempDir dir;
+    const std::vector<uint8_t> many = RunawayMetafile(true, uint32_t(kMetafilePagePoints / 3));
+    const std::vector<uint8_t> few = RunawayMetafile(true, 300);
+    WriteFileBytes(dir.file("many.emf"), std::string(many.begin(), many.end()));
+    WriteFileBytes(dir.file("few.emf"), std::string(few.begin(), few.end()));
+    ASSERT_EQ(Shell(dir, "\"$T\" card new-angled many.lqx 30 many.emf >/dev/null 2>&1 && "
+                         "\"$T\" card new-angled few.lqx 30 few.emf >/dev/null 2>&1"),
+              0);
+    ASSERT_EQ(Shell(dir, "\"$T\" print-pdf many.lqx out.pdf > pages 2> err"), 0);
+    EXPECT_NE(ReadFileBytes(dir.file("err")).find("The picture \"many.emf\" has more shapes than a printed page takes"),
+              std::string::npos)
+        << ReadFileBytes(dir.file("err"));
+    ASSERT_EQ(Shell(dir, "\"$T\" print-pdf few.lqx out.pdf > pages 2> err"), 0);
+    EXPECT_EQ(ReadFileBytes(dir.file("err")), "");
+}
+
 // A card whose metafile holds a path of more points than a picture may
 // keep: every card of the job gets its stand-in, the job names the file
 // and why once, and the PDF is written (as for an EPS that never ends).
