@@ -576,9 +576,20 @@ TEST_F(MainFrameTest, TiledWindowsAndTheClipboardStayWithinTheirAreas)
     const QRect work(QPoint(0, 0), area->viewport()->size());
     area->subWindowList().back()->setMinimumSize(work.width() / 3, work.height() * 2 / 3);
     ASSERT_TRUE(frame->RouteCommand(kCmdWindowTile));
-    for (QMdiSubWindow* window : area->subWindowList())
+    int alongTheTop = 0;
+    for (QMdiSubWindow* window : area->subWindowList()) {
         EXPECT_TRUE(work.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y()
                                                        << " " << window->width() << "x" << window->height();
+        alongTheTop += window->geometry().top() == work.top() ? 1 : 0;
+    }
+    // Three windows tile as two above and one below.
+    EXPECT_EQ(alongTheTop, 2);
+    // Next Window goes on to another window, Previous Window back again.
+    QMdiSubWindow* active = area->activeSubWindow();
+    ASSERT_TRUE(frame->RouteCommand(kCmdWindowNext));
+    EXPECT_NE(area->activeSubWindow(), active);
+    ASSERT_TRUE(frame->RouteCommand(kCmdWindowPrevious));
+    EXPECT_EQ(area->activeSubWindow(), active);
 
     ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
     CClipboardWnd* viewer = ClipboardWindow();
