@@ -625,6 +625,27 @@ TEST_F(MainFrameTest, WhereWindowsCannotBePlacedTheClipboardShowsAlongTheBottomO
     EXPECT_FALSE(viewer->isVisible());
 }
 
+// Where the user moved the clipboard viewer it shows again; it is placed
+// only when it first shows.
+TEST_F(MainFrameTest, TheClipboardViewerShowsAgainWhereTheUserMovedIt)
+{
+    Start();
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    CClipboardWnd* viewer = ClipboardWindow();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    const QRect free = frame->screen()->availableGeometry();
+    ASSERT_TRUE(free.contains(viewer->frameGeometry()));
+    const QPoint moved(free.left() + 10, free.top() + 20);
+    viewer->move(moved);
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    ASSERT_FALSE(viewer->isVisible());
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    EXPECT_EQ(viewer->pos(), moved);
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+}
+
 TEST_F(MainFrameTest, TheDatabaseWindowIsSizedToItsViews)
 {
     Start();
