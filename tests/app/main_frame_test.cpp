@@ -712,6 +712,15 @@ TEST_F(MainFrameTest, RecentFilesAppearInEveryFileMenu)
     ASSERT_TRUE(frame->RouteCommand(kCmdRecentFile1 + 1));
     EXPECT_EQ(app->GetOpenDocumentCount(), 1);
     EXPECT_NE(FindAction(frame->MenuSet(kMenuCard)[0], kCmdRecentFile1 + 1), nullptr);
+
+    // Emptied (its files gone), the list leaves its place named again.
+    while (app->Documents().RecentFiles().Count() > 0)
+        app->Documents().RecentFiles().Remove(0);
+    frame->RecentFilesChanged();
+    top = FindAction(frame->MenuSet(kMenuMain)[0], kCmdRecentFile1);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(), "Recent &File");
+    EXPECT_FALSE(Enabled(kCmdRecentFile1));
 }
 
 }  // namespace
