@@ -576,9 +576,20 @@ TEST_F(MainFrameTest, TiledWindowsAndTheClipboardStayWithinTheirAreas)
     const QRect work(QPoint(0, 0), area->viewport()->size());
     area->subWindowList().back()->setMinimumSize(work.width() / 3, work.height() * 2 / 3);
     ASSERT_TRUE(frame->RouteCommand(kCmdWindowTile));
-    for (QMdiSubWindow* window : area->subWindowList())
+    int alongTheTop = 0;
+    for (QMdiSubWindow* window : area->subWindowList()) {
         EXPECT_TRUE(work.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y()
                                                        << " " << window->width() << "x" << window->height();
+        alongTheTop += window->geometry().top() == work.top() ? 1 : 0;
+    }
+    // Three windows tile as two above and one below.
+    EXPECT_EQ(alongTheTop, 2);
+    // Next Window goes on to another window, Previous Window back again.
+    QMdiSubWindow* active = area->activeSubWindow();
+    ASSERT_TRUE(frame->RouteCommand(kCmdWindowNext));
+    EXPECT_NE(area->activeSubWindow(), active);
+    ASSERT_TRUE(frame->RouteCommand(kCmdWindowPrevious));
+    EXPECT_EQ(area->activeSubWindow(), active);
 
     ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
     CClipboardWnd* viewer = ClipboardWindow();
@@ -612,6 +623,27 @@ TEST_F(MainFrameTest, WhereWindowsCannotBePlacedTheClipboardShowsAlongTheBottomO
     ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
     EXPECT_FALSE(frame->QueryCommand(kCmdShowClipboard).checked);
     EXPECT_FALSE(viewer->isVisible());
+}
+
+// Where the user moved the clipboard viewer it shows again; it is placed
+// only when it first shows.
+TEST_F(MainFrameTest, TheClipboardViewerShowsAgainWhereTheUserMovedIt)
+{
+    Start();
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    CClipboardWnd* viewer = ClipboardWindow();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    const QRect free = frame->screen()->availableGeometry();
+    ASSERT_TRUE(free.contains(viewer->frameGeometry()));
+    const QPoint moved(free.left() + 10, free.top() + 20);
+    viewer->move(moved);
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    ASSERT_FALSE(viewer->isVisible());
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    EXPECT_EQ(viewer->pos(), moved);
+    ASSERT_TRUE(frame->RouteCommand(kCmdShowClipboard));
 }
 
 TEST_F(MainFrameTest, TheDatabaseWindowIsSizedToItsViews)
@@ -680,6 +712,15 @@ TEST_F(MainFrameTest, RecentFilesAppearInEveryFileMenu)
     ASSERT_TRUE(frame->RouteCommand(kCmdRecentFile1 + 1));
     EXPECT_EQ(app->GetOpenDocumentCount(), 1);
     EXPECT_NE(FindAction(frame->MenuSet(kMenuCard)[0], kCmdRecentFile1 + 1), nullptr);
+
+    // Emptied (its files gone), the list leaves its place named again.
+    while (app->Documents().RecentFiles().Count() > 0)
+        app->Documents().RecentFiles().Remove(0);
+    frame->RecentFilesChanged();
+    top = FindAction(frame->MenuSet(kMenuMain)[0], kCmdRecentFile1);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(), "Recent &File");
+    EXPECT_FALSE(Enabled(kCmdRecentFile1));
 }
 
 }  // namespace

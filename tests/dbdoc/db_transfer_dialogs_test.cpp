@@ -199,4 +199,24 @@ TEST_F(ImportDialogTest, TheKeysSkipAColumnAndMoveAField)
     }
 }
 
+// The first row takes a field moved up into it; without a current row
+// the keys do nothing and say so.
+TEST_F(ImportDialogTest, AFieldMovesUpIntoTheFirstRowAndNoRowMovesNothing)
+{
+    CDlgImportDB dialog;
+    dialog.SetData("in.txt", "Card.dqx", kEntryColumnCount, kDelimiterComma);
+    Open(dialog);
+    CImportFieldListBox* list = dialog.FieldList();
+    list->setCurrentRow(1);
+    EXPECT_TRUE(list->MoveField(-1));
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(dialog.Record().matching[kFieldLastName - 2], 1);
+    EXPECT_EQ(dialog.Record().matching[kFieldFirstName - 2], 2);
+
+    list->setCurrentRow(-1);
+    EXPECT_FALSE(list->ToggleSkip());
+    EXPECT_FALSE(list->MoveField(1));
+    EXPECT_EQ(dialog.Record().matching[kFieldLastName - 2], 1);
+}
+
 }  // namespace

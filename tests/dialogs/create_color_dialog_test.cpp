@@ -208,4 +208,21 @@ TEST_F(CreateColorTest, ThePanesAreOneTabStopAndTheArrowsMoveAmongThem)
     EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << letters.join(' ').toStdString();
 }
 
+// An arrow pressed and not yet let go has moved already; a pane whose
+// colour was changed (a double click's chooser) becomes the one Tab stop.
+TEST_F(CreateColorTest, TheArrowMovesOnItsPressAndAChangedPaneIsTheTabStop)
+{
+    dialog.Pane(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(dialog.Pane(0), Qt::Key_Right);
+    EXPECT_EQ(dialog.Current(), 1);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(dialog.Current(), 1);
+
+    Q_EMIT dialog.Pane(6)->ChangedColor(dialog.Pane(6), 0x123456);
+    EXPECT_EQ(dialog.Current(), 6);
+    dialog.NameEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog.NameEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Pane(6));
+}
+
 }  // namespace

@@ -10,8 +10,10 @@
 #include <string>
 
 #include <QFont>
+#include <QPainterPath>
 #include <QRawFont>
 
+#include "platform/coverage.h"
 #include "platform/font_mapper.h"
 
 namespace {
@@ -102,6 +104,35 @@ TEST(FontMapper, ManyWeightsStayWithinTheBoundAndFacesInUseAreKept)
         }
     }
     EXPECT_EQ(FontDesignCacheSize(), kFontDesignCacheLimit);
+}
+
+// Bold at body sizes is drawn with stems wider than its outline's, also
+// with faces whose hints keep stems as thin as the outline (Liberation 2);
+// plain weight is drawn as its outline is.
+TEST(FontMapper, BoldAtBodySizesIsDrawnWiderThanItsOutlineAndPlainIsNot)
+{
+    const auto covered = [](const Coverage& c) {
+        int n = 0;
+        for (int y = c.box().top(); y <= c.box().bottom(); ++y)
+            for (int x = c.box().left(); x <= c.box().right(); ++x)
+                n += c.test(x, y) ? 1 : 0;
+        return n;
+    };
+    for (const char* face : {"Liberation Sans", "Liberation Serif"}) {
+        for (int32_t height : {-13, -27}) {
+            for (int32_t weight : {FW_NORMAL, FW_BOLD}) {
+                const std::shared_ptr<const FontFace> f = Map(Font(face, height, weight));
+                const QPainterPath outline = f->glyphPath('l');
+                Coverage bare(AreaPixelBounds(outline));
+                FillArea(bare, outline, true);
+                const int drawn = covered(f->glyphCoverage('l'));
+                if (weight == FW_BOLD)
+                    EXPECT_GT(drawn, covered(bare)) << face << " " << height;
+                else
+                    EXPECT_EQ(drawn, covered(bare)) << face << " " << height;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -133,6 +133,20 @@ TEST_F(ShellRegistrationTest, AnotherCopysRegistrationStaysWhileThatCopyIsThere)
     EXPECT_FALSE(QFile::exists(UserTypes()));
 }
 
+// A copy whose program is left only as a file that cannot run is gone too.
+TEST_F(ShellRegistrationTest, ACopyWhoseProgramCannotRunLeavesALeftover)
+{
+    ShellPlaces other = places_;
+    other.program = root_ + "/build/bin/tessaline";
+    Put(other.program, "#!/bin/sh\n");
+    QFile::setPermissions(other.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(RegisterShellFileTypes(other, false), ShellRegistration::kRegistered);
+
+    QFile::setPermissions(other.program, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(RegisterShellFileTypes(places_, false), ShellRegistration::kRegistered);
+    EXPECT_NE(Get(UserEntry()).find("\nTryExec=" + places_.program.toStdString() + "\n"), std::string::npos);
+}
+
 TEST_F(ShellRegistrationTest, WithoutTheInstallationsFilesNothingIsRegistered)
 {
     QFile::remove(places_.share + "/mime/packages/tessaline.xml");

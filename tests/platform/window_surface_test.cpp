@@ -141,4 +141,23 @@ TEST(WindowSurfaceAtScaleTwo, AtARatioOfOneThePictureIsThePlainImagesPicture)
     EXPECT_EQ(target.pixel(9, 5) & 0xFFFFFF, 0u);
 }
 
+// At a ratio that is not whole the picture's last pixels reach past its
+// rectangle: they are left out, and the painter is handed back as it was.
+TEST(WindowSurfaceAtScaleTwo, APictureAtAPartScaleStaysInItsRectangle)
+{
+    QImage target(25, 25, QImage::Format_RGB32);
+    target.setDevicePixelRatio(1.25);
+    target.fill(Qt::black);
+    {
+        QPainter painter(&target);
+        PaintWithDc(&painter, QRect(0, 0, 5, 5), [](Dc*, const IntRect&) {});
+        painter.fillRect(QRect(10, 10, 5, 5), Qt::red);
+    }
+    // Five units are six pixels and a quarter: the seventh stays black.
+    EXPECT_EQ(qGray(target.pixel(5, 5)), 255);
+    EXPECT_EQ(target.pixel(6, 3) & 0xFFFFFF, 0u);
+    EXPECT_EQ(target.pixel(3, 6) & 0xFFFFFF, 0u);
+    EXPECT_EQ(target.pixel(15, 15) & 0xFFFFFF, 0xFF0000u);
+}
+
 }  // namespace
