@@ -79,6 +79,24 @@ TEST_F(DarkPaletteTest, TheSheetPreviewsPaperIsWhite)
     EXPECT_EQ(shot.pixel(22, 226) & 0xFFFFFF, 0xFFFFFFu) << "the printable area";
 }
 
+// The silhouette behind a mark is grown by a pixel each way, up to the
+// picture's edge.
+TEST_F(DarkPaletteTest, TheMarksSilhouetteIsGrownByAPixelEachWay)
+{
+    QImage silhouette(5, 5, QImage::Format_RGB32);
+    silhouette.fill(Qt::black);
+    silhouette.setPixel(1, 1, qRgb(255, 255, 255));
+    QImage mark(5, 5, QImage::Format_RGB32);
+    mark.fill(Qt::white);
+    QImage ground(5, 5, QImage::Format_RGB32);
+    ground.fill(kDarkGround);
+    DrawMarkPair(Dc::ForImage(&ground).get(), 0, 0, 5, 5, mark, silhouette);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(ground.pixel(x, y) & 0xFFFFFF, x <= 2 && y <= 2 ? 0xFFFFFFu : kDarkGround.rgb() & 0xFFFFFF)
+                << x << "," << y;
+}
+
 TEST_F(DarkPaletteTest, TheFontMarkAndTheToolPicturesStandOutOnADarkGround)
 {
     QImage ground(40, 20, QImage::Format_RGB32);

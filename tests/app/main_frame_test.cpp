@@ -154,6 +154,27 @@ TEST_F(MainFrameTest, StartWritesTheWizardDefaultsAndSetsTheHelpMenuUp)
     EXPECT_EQ(frame->MainStatusBar()->CommandToIndex(kPaneTemplateName), -1);
 }
 
+// The database window's File menu: each command an item of its submenu;
+// its Preferences item shows no key.
+TEST_F(MainFrameTest, TheDatabaseMenusHoldTheirCommandsAsItems)
+{
+    Start();
+    QMenu* file = frame->MenuSet(kMenuDatabase)[0];
+    const auto items = [&](const char* title) {
+        std::vector<uint32_t> ids;
+        for (QAction* action : file->actions())
+            if (action->text() == title && action->menu())
+                for (QAction* item : action->menu()->actions())
+                    ids.push_back(item->menu() ? 0 : MenuGetCommandId(item));
+        return ids;
+    };
+    EXPECT_EQ(items("&Export"), (std::vector<uint32_t>{kCmdExportDatabase, kCmdExportReport}));
+    EXPECT_EQ(items("&Print"), (std::vector<uint32_t>{kCmdQuickReport, kCmdPrintDatabaseBulkMail}));
+    QAction* preferences = FindAction(frame->MenuSet(kMenuDatabase)[1], kCmdPreferences);
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_TRUE(preferences->shortcut().isEmpty());
+}
+
 TEST_F(MainFrameTest, CommandsFollowTheActiveWindowAndTheDocumentCount)
 {
     Start();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +38,7 @@
 #include "frames/frame_obj_power_text.h"
 #include "frames/frame_obj_star.h"
 #include "frames/glyph_effect_renderer.h"
+#include "graphics/offscreen_dc.h"
 #include "text/text_tool.h"
 
 namespace {
@@ -548,6 +550,53 @@ TEST_F(DrawToolsTest, OnAFullDiskAPictureImportedOverAnotherHasNoUndo)
     EXPECT_EQ(doc->SwapFile()->GetFileSize(), size);
     EXPECT_FALSE(alerts_.boxes().empty()) << "the full disk went unsaid";
     EXPECT_EQ(image->BlockA().imageRect.right, 29);
+    SetPictureFileChooser(previous);
+}
+
+// A metafile replaced by another picture keeps a preview besides its bits:
+// when the undo goes, the swap file gets back every byte the kept one held.
+TEST_F(DrawToolsTest, AReplacedMetafileGivesBackItsPreviewWhenTheUndoGoes)
+{
+    auto reference = Dc::ForMeasuring();
+    OffscreenDC recording(reference.get());
+    ASSERT_EQ(recording.BeginMetafile(0, 0, 99, 49, "square"), 0);
+    recording.GetSafeHdc()->fillRect(IntRect{0, 0, 40, 50}, Brush::Solid(0x0000FF));
+    Handle bits = HandleNew(0);
+    ASSERT_EQ(recording.EndMetafile(bits), 0);
+    std::string chosen = docs_.file("square.emf");
+    QFile emf(QString::fromStdString(chosen));
+    ASSERT_TRUE(emf.open(QIODevice::WriteOnly));
+    emf.write(reinterpret_cast<const char*>(HandleData(bits)), qint64(HandleGetSize(bits)));
+    emf.close();
+    HandleFree(bits);
+    QImage picture(30, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const std::string png = docs_.file("blue.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(png)));
+    PictureFileChooser previous = SetPictureFileChooser(
+        [&](PathRecord* path) { return PathRecordFromPosix(chosen, path) == 0; });
+    const auto usedBytes = [&] {
+        uint64_t used = doc->SwapFile()->GetFileSize();
+        for (int32_t i = 0; i < doc->SwapFile()->FreeCount(); ++i) {
+            uint32_t position = 0, length = 0;
+            doc->SwapFile()->FreeEntry(i, &position, &length);
+            used -= length;
+        }
+        return used;
+    };
+    const uint64_t before = usedBytes();
+    auto* image = static_cast<FrameObjImage*>(Draw(kToolPicture, 10, 10, 90, 60));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->BlockB().previewStored, 1u);
+    const uint64_t metafile = usedBytes() - before;
+
+    chosen = png;
+    doc->SetTool(kToolPicture, 0);
+    ASSERT_NE(doc->UndoOwner(), nullptr);
+    const uint64_t withUndo = usedBytes();
+    doc->SetTool(kToolRect, 0);
+    EXPECT_EQ(doc->UndoOwner(), nullptr);
+    EXPECT_EQ(withUndo - usedBytes(), metafile);
     SetPictureFileChooser(previous);
 }
 

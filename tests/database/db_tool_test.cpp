@@ -134,6 +134,11 @@ TEST(DbTool, PresortSetsAddressesAbroadLastAndSaysHowMany)
     EXPECT_EQ(ReadFileBytes(dir.file("said.txt")),
               "db presort: 3 records name another country than the United States in its Country field. A US "
               "bulk-mail presort has no place for them, so they come last, after every tier.\n");
+    // With none abroad, nothing is said.
+    ASSERT_EQ(Shell(dir, "\"$T\" db new h.dqx && \"$T\" db fill h.dqx 600 --seed 2 && "
+                         "\"$T\" db presort h.dqx > /dev/null 2> none.txt"),
+              0);
+    EXPECT_EQ(ReadFileBytes(dir.file("none.txt")), "");
 }
 
 int RunCommand(const std::string& command, const std::string& err);

@@ -65,12 +65,13 @@ TEST(TerminalTextTool, ValuesTypedInUtf8FindStoredText)
     // A value with letters the stored text cannot hold finds nothing: it
     // is refused, and says why, instead of looking for "??".
     EXPECT_EQ(found("LC_ALL=C.UTF-8 " + query + "'\xE5\xB1\xB1\xE7\x94\xB0'"), -1);  // 山田
-    EXPECT_NE(ReadFileBytes(dir.file("err")).find("2 characters that the database's character set"),
-              std::string::npos)
+    const std::string noPlace =
+        " that the database's character set (Windows-1252) has no place for, so no record holds ";
+    EXPECT_NE(ReadFileBytes(dir.file("err")).find("2 characters" + noPlace + "them"), std::string::npos)
         << ReadFileBytes(dir.file("err"));
     EXPECT_NE(Shell(dir, "LC_ALL=C.UTF-8 \"$T\" dbdoc split c.dqx s.dqx --query LastName '\xE5\xB1\xB1' 2> err"),
               0);
-    EXPECT_NE(ReadFileBytes(dir.file("err")).find("1 character that"), std::string::npos)
+    EXPECT_NE(ReadFileBytes(dir.file("err")).find("1 character" + noPlace + "it;"), std::string::npos)
         << ReadFileBytes(dir.file("err"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("s.dqx")));
 }
