@@ -218,7 +218,8 @@ TEST_F(StarterTemplates, AddressLabelsOnA4PutThePostcodeBeforeTheCityAndNameTheC
         EXPECT_EQ(GetI16LE(offer.layout.data() + kLabelTypeRowsOffset), 7);
         EXPECT_NEAR(GetF64LE(offer.layout.data() + kLabelTypeCardWidthOffset), 180.0, 0.01);  // 63.5 mm
         // The labels sit centred on the 210 x 297 mm sheet, as the stock's do.
-        const auto at = [&](uint32_t offset) { return GetF64LE(offer.layout.data() + offset); };
+        const uint8_t* layout = offer.layout.data();
+        const auto at = [layout](uint32_t offset) { return GetF64LE(layout + offset); };
         EXPECT_NEAR(2 * at(kLabelTypeLeftMarginOffset) + 3 * at(kLabelTypeCardWidthOffset) +
                         2 * at(kLabelTypeHorizontalSpacingOffset),
                     210 * 72 / 25.4, 0.01);
