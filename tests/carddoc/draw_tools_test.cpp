@@ -18,6 +18,7 @@
 
 #include "card_test_support.h"
 #include "card_in_view_fixture.h"
+#include "support/red_square_metafile.h"
 #include "carddoc/barcode_tool.h"
 #include "carddoc/frame_text_tool.h"
 #include "carddoc/picture_tool.h"
@@ -557,12 +558,7 @@ TEST_F(DrawToolsTest, OnAFullDiskAPictureImportedOverAnotherHasNoUndo)
 // when the undo goes, the swap file gets back every byte the kept one held.
 TEST_F(DrawToolsTest, AReplacedMetafileGivesBackItsPreviewWhenTheUndoGoes)
 {
-    auto reference = Dc::ForMeasuring();
-    OffscreenDC recording(reference.get());
-    ASSERT_EQ(recording.BeginMetafile(0, 0, 99, 49, "square"), 0);
-    recording.GetSafeHdc()->fillRect(IntRect{0, 0, 40, 50}, Brush::Solid(0x0000FF));
-    Handle bits = HandleNew(0);
-    ASSERT_EQ(recording.EndMetafile(bits), 0);
+    Handle bits = RedSquareMetafile();
     std::string chosen = docs_.file("square.emf");
     QFile emf(QString::fromStdString(chosen));
     ASSERT_TRUE(emf.open(QIODevice::WriteOnly));

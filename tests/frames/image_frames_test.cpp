@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/needed_tools.h"
+#include "support/red_square_metafile.h"
 #include "foundation/file_io.h"
 #include "foundation/path_record.h"
 #include "foundation/program_folder.h"
@@ -681,19 +682,6 @@ TEST_F(ImageFrames, AMissingFileIsLookedForBesideTheProgram)
 }
 
 // ---- metafiles ----
-
-// A recorded metafile: a red square on the left of a 100 x 50 frame, the
-// rest untouched.
-Handle RedSquareMetafile()
-{
-    auto reference = Dc::ForMeasuring();
-    OffscreenDC recording(reference.get());
-    EXPECT_EQ(recording.BeginMetafile(0, 0, 99, 49, "square"), 0);
-    recording.GetSafeHdc()->fillRect(IntRect{0, 0, 40, 50}, Brush::Solid(0x0000FF));
-    Handle bits = HandleNew(0);
-    EXPECT_EQ(recording.EndMetafile(bits), 0);
-    return bits;
-}
 
 TEST_F(ImageFrames, MetafilesShowTheirPreviewAndLetWhatLiesBeneathShowAroundIt)
 {

@@ -46,6 +46,16 @@ protected:
     }
     QString UserEntry() const { return places_.dataHome + "/applications/tessaline.desktop"; }
     QString UserTypes() const { return places_.dataHome + "/mime/packages/tessaline.xml"; }
+    // Another copy of the program, in a build tree, registered first.
+    ShellPlaces RegisteredOtherCopy()
+    {
+        ShellPlaces other = places_;
+        other.program = root_ + "/build/bin/tessaline";
+        Put(other.program, "#!/bin/sh\n");
+        QFile::setPermissions(other.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(RegisterShellFileTypes(other, false), ShellRegistration::kRegistered);
+        return other;
+    }
 
     TempDir dir_;
     QString root_;
@@ -112,11 +122,8 @@ TEST_F(ShellRegistrationTest, AnInstallationTheDesktopFindsTakesBackTheUsersRegi
 // registration is a leftover to replace or take back.
 TEST_F(ShellRegistrationTest, AnotherCopysRegistrationStaysWhileThatCopyIsThere)
 {
-    ShellPlaces other = places_;
-    other.program = root_ + "/build/bin/tessaline";
-    Put(other.program, "#!/bin/sh\n");
-    QFile::setPermissions(other.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_EQ(RegisterShellFileTypes(other, false), ShellRegistration::kRegistered);
+    const ShellPlaces other = RegisteredOtherCopy();
+    ASSERT_FALSE(HasFailure());
     const std::string entry = Get(UserEntry());
 
     EXPECT_EQ(RegisterShellFileTypes(places_, false), ShellRegistration::kOtherCopy);
@@ -136,11 +143,8 @@ TEST_F(ShellRegistrationTest, AnotherCopysRegistrationStaysWhileThatCopyIsThere)
 // A copy whose program is left only as a file that cannot run is gone too.
 TEST_F(ShellRegistrationTest, ACopyWhoseProgramCannotRunLeavesALeftover)
 {
-    ShellPlaces other = places_;
-    other.program = root_ + "/build/bin/tessaline";
-    Put(other.program, "#!/bin/sh\n");
-    QFile::setPermissions(other.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_EQ(RegisterShellFileTypes(other, false), ShellRegistration::kRegistered);
+    const ShellPlaces other = RegisteredOtherCopy();
+    ASSERT_FALSE(HasFailure());
 
     QFile::setPermissions(other.program, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(RegisterShellFileTypes(places_, false), ShellRegistration::kRegistered);
